@@ -1,0 +1,16 @@
+# The ready-to-run game folder: Launcher.exe, Velmorine.dll, setup.ini and
+# data/ side by side. The game is started with this folder as its working
+# directory.
+set(GAME_DIR "${CMAKE_BINARY_DIR}/game" CACHE INTERNAL "Ready-to-run game folder")
+file(MAKE_DIRECTORY "${GAME_DIR}")
+
+# Places a target's output in the game folder under an exact file name
+# (the game and the engine keep their Windows names on every platform).
+function(gallery_place_in_game_folder target file_name)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ""
+    OUTPUT_NAME "${file_name}"
+    RUNTIME_OUTPUT_DIRECTORY "${GAME_DIR}"
+    LIBRARY_OUTPUT_DIRECTORY "${GAME_DIR}")
+endfunction()

@@ -1,0 +1,5 @@
+# Every target of the project is built with the same strict warnings.
+add_compile_options(-Wall -Wextra)
+if(GALLERY_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()

@@ -1,0 +1,4 @@
+#include "engine/Velmorine_header.h"
+
+EngineEntryPoints EngineBinding;
+void* EngineLibrary = nullptr;

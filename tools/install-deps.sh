@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the game (play) or the whole test suite
+# (test) needs, and only those that are missing. Uses sudo when not root.
+set -euo pipefail
+
+play_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-mixer-dev fluid-soundfont-gm
+  libfreetype-dev fonts-dejavu-core
+)
+test_packages=(
+  "${play_packages[@]}"
+  clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format xvfb xauth x11-apps imagemagick valgrind util-linux
+)
+
+case "${1:-play}" in
+  play) wanted=("${play_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
