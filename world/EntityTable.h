@@ -76,6 +76,37 @@ void DeleteRow(EntityTable& table, int row);
 // Removes every row.
 void ClearTable(EntityTable& table);
 
+// One scan over the rows, from the first to the last, that removes every row
+// for which endsRow(row) says true; endsRow is called once per row, in row
+// order, with the row's index from before the scan, and may read and change
+// that row only (and any other table).
+//
+// A step that scans for rows to remove starts its scan again at the first
+// row after each removal. Where the rows before a removed one are not
+// changed by looking at them again, as in every step of the world, that
+// gives exactly what this one scan gives, without going over the table once
+// per removal.
+template <typename EndsRow>
+void RemoveRowsWhere(EntityTable& table, EndsRow endsRow) {
+    auto& columns = table.Columns();
+    const size_t count = columns.front().size();
+    size_t kept = 0;  // rows before this index are in their final places
+    for (size_t row = 0; row < count; ++row) {
+        if (endsRow(static_cast<int>(row))) {
+            continue;
+        }
+        if (kept != row) {
+            for (auto& column : columns) {
+                column[kept] = column[row];
+            }
+        }
+        ++kept;
+    }
+    for (auto& column : columns) {
+        column.resize(kept);
+    }
+}
+
 // The canonical decimal text of an integer.
 std::string CanonicalText(int32_t value);
 

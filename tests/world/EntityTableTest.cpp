@@ -135,6 +135,31 @@ TEST(EntityTable, RowsKeepAppendOrderAndDeleteRowClosesTheGap) {
     }
 }
 
+TEST(EntityTable, RemoveRowsWhereVisitsEachRowOnceInOrderAndKeepsTheRest) {
+    EntityTable table(2);
+    for (int32_t i = 0; i < 8; ++i) {
+        AppendRow(table, {i, 10 * i});
+    }
+    std::vector<int32_t> seen;
+    RemoveRowsWhere(table, [&](int row) {
+        int32_t value = CellInt(table, 0, row);
+        seen.push_back(value);
+        EXPECT_EQ(value, row) << "the index from before the scan";
+        SetCellInt(table, 1, row, CellInt(table, 1, row) + 1);  // a kept row may change
+        return value == 0 || value == 3 || value == 4 || value == 7;
+    });
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Rows(table), (TableRows{{1, 11}, {2, 21}, {5, 51}, {6, 61}}));
+    for (const auto& column : table.Columns()) {
+        EXPECT_EQ(column.size(), 4u);
+    }
+
+    RemoveRowsWhere(table, [](int) { return true; });
+    EXPECT_EQ(RowCount(table), 0);
+    RemoveRowsWhere(table, [](int) { return true; });
+    EXPECT_EQ(RowCount(table), 0);
+}
+
 TEST(EntityTable, TheFourTablesHaveTheirColumns) {
     EXPECT_EQ(CacoTable.ColumnCount(), 4);
     EXPECT_EQ(SkullTable.ColumnCount(), 4);
