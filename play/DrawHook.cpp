@@ -5,12 +5,9 @@
 
 namespace {
 
-constexpr uint32_t HudColour = 0xFF0000;  // blue, in the engine's 0x00BBGGRR order
-constexpr int32_t HudAlpha = 255;
-
 constexpr int32_t SkyWidth = 1024;
 constexpr int32_t SkyHeight = 480;
-constexpr int32_t SkyTop = 1;
+constexpr int32_t SkyTop = 1;  // one pixel below the top edge, not 0
 
 constexpr int32_t LastGameOverFrame = 7;
 constexpr int32_t PromptStep = 12;
@@ -54,20 +51,6 @@ void DrawGunAndCrosshair() {
 }
 
 }  // namespace
-
-void DrawPicture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height) {
-    EngineBinding.DrawTexture2D_Simple(texture, x, y, width, height, 0, 0);
-}
-
-void DrawFrame(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height,
-               int32_t framesAcross, int32_t frame, bool mirrored) {
-    EngineBinding.DrawSprite2D_Simple(texture, x, y, width, height, framesAcross, 1, frame,
-                                      mirrored ? 1 : 0, 0);
-}
-
-void DrawHudText(int32_t x, int32_t y, const char* text, double scale) {
-    EngineBinding.DrawText2D(HudFont, x, y, text, HudColour, HudAlpha, scale);
-}
 
 // Painted back to front: each call covers what the earlier ones drew.
 void DrawHook() {

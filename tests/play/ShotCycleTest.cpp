@@ -19,8 +19,7 @@ class ShotCycleTest : public PlayFixture {
     std::string GunDrawn() {
         engine.ClearCalls();
         DrawHook();
-        const std::string& gun = engine.calls[engine.calls.size() - 3];
-        return gun;
+        return engine.calls[engine.calls.size() - 3];  // before the crosshair and End2D
     }
 };
 
