@@ -5,6 +5,7 @@
 #include "play/ProcessHook.h"
 #include "play/Shooting.h"
 #include "tests/play/PlayFixture.h"
+#include "world/GameStart.h"
 
 namespace {
 
@@ -72,6 +73,31 @@ TEST_F(ShotCycleTest, OnlyTheHeldFrameUsesShootPause) {
                                 "SetTimerInterval(" + timer + ", 70)",
                                 "DisableTimer(" + timer + ")",
                             }));
+}
+
+// Start-up creates the shot timer with the handler the program entry hands
+// in; with StepShotCycle there, the engine's ticks run the whole cycle.
+TEST(ShotTimerFromStartUp, RunsTheCycleThroughTheHandlerItWasGiven) {
+    RecordingEngine engine;
+    Settings = SettingsRecord{};
+    GameState = GameStateRecord{};
+    GameState.Health = 5;
+    ShotCycleHandler = StepShotCycle;
+    InitHook();
+    engine.leftButton = true;
+    ProcessHook();
+    engine.leftButton = false;
+    RecordingEngine::Timer& timer = engine.TimerOf(ShotTimer);
+    ASSERT_EQ(timer.procedure, &StepShotCycle);
+    int ticks = 0;
+    while (timer.enabled && ticks < 10) {
+        timer.procedure();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_TRUE(GameState.GunReady);
+    EXPECT_EQ(GameState.Ammo, 4);
+    ShotCycleHandler = nullptr;
 }
 
 }  // namespace
