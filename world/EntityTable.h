@@ -8,7 +8,6 @@
 // and a cell holding 1 or 100 is not the text "10".
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
