@@ -104,9 +104,10 @@ void DrawCaco(Canvas& c, const CacoPose& p) {
     const float mw = r * 0.55f, mh = ry * (0.10f + 0.32f * p.mouthOpen);
     Shape mouth = Intersect(Ellipse(mx, my, mw, mh + ry * 0.05f),
                             Rect(mx - mw, my - mh * 0.6f, mx + mw, my + mh + 2));
-    c.PaintInside(mouth, RadialGradient(mx, my, mw,
-                                        p.mouthOpen > 0.5f ? FromHex(0xff9a30) : FromHex(0x8a1020),
-                                        FromHex(0x6a0c1c), kMouth));
+    c.PaintInside(
+        mouth, RadialGradient(mx, my, mw,
+                              p.mouthOpen > 0.5f && !p.dead ? FromHex(0xff9a30) : FromHex(0x8a1020),
+                              FromHex(0x6a0c1c), kMouth));
     // teeth along the top and bottom of the mouth
     for (int i = 0; i < 6; ++i) {
         float tx = mx - mw * 0.75f + mw * 1.5f * i / 5.0f;
@@ -191,11 +192,20 @@ Picture CacoDeath() {
         c.Paint(Capsule(cx - 20, cy - 40, cx + 8, cy + 10, 3.0f), FromHex(0xc01830));
         c.Paint(Capsule(cx + 8, cy + 10, cx - 4, cy + 40, 2.5f), FromHex(0xc01830));
     }));
-    // 3: bursting
+    // 3: bursting: a splash of goo with the hide torn apart
     frames.push_back(KeyedSprite(w, h, 2.5f, kEdge, [&](Canvas& c) {
-        c.Paint(Circle(cx, cy, 46), RadialGradient(cx, cy, 46, FromHex(0xffe0e0), FromHex(0xe03040),
-                                                   FromHex(0x801020, 0.9f)));
-        Gore(c, cx, cy, 48, 11, 5);
+        std::vector<std::pair<float, float>> splash;
+        Rng rng(8);
+        for (int i = 0; i < 24; ++i) {
+            float a = 6.2832f * i / 24.0f;
+            float rr = (i % 2 == 0) ? rng.Range(48.0f, 62.0f) : rng.Range(26.0f, 34.0f);
+            splash.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr * 0.9f});
+        }
+        c.Paint(Polygon(splash), RadialGradient(cx, cy, 60, FromHex(0xff8090), FromHex(0xd01830),
+                                                FromHex(0x7a0818)));
+        c.Paint(Circle(cx, cy, 18), RadialGradient(cx, cy, 18, FromHex(0xffffff), FromHex(0xffd0d0),
+                                                   FromHex(0xff6070)));
+        Gore(c, cx, cy, 44, 10, 5);
     }));
     // 4: pieces flying, goo spraying
     frames.push_back(KeyedSprite(w, h, 2.5f, kEdge, [&](Canvas& c) {
@@ -209,7 +219,10 @@ Picture CacoDeath() {
     frames.push_back(Frame(w, h, {cx, cy + 14, 40, 0.78f, 0.6f, 0.0f, true, 0.0f}));
     frames.push_back(KeyedSprite(w, h, 2.5f, kEdge, [&](Canvas& c) {
         DrawCaco(c, {cx, cy + 6, 40, 0.85f, 0.7f, 0.0f, true, 0.0f});
-        c.Paint(Capsule(cx - 10, cy + 44, cx - 12, cy + 64, 3.0f), FromHex(0xb01830));
+        // goo dripping as it drops
+        c.Paint(Ellipse(cx - 12, cy + 46, 3.5f, 5.0f), FromHex(0xb01830));
+        c.Paint(Circle(cx - 13, cy + 58, 3.0f), FromHex(0xb01830));
+        c.Paint(Circle(cx + 20, cy + 52, 2.5f), FromHex(0xb01830));
     }));
     return Strip(frames);
 }

@@ -13,25 +13,24 @@ namespace {
 constexpr int kW = 400, kH = 240;
 const Rgba kEdge = FromHex(0x140404);
 
-// Renders a line at the largest size whose width fits.
-TextBitmap FittedLine(FontFace& face, const std::u32string& text, int maxWidth, int maxSize) {
-    for (int size = maxSize; size > 8; size -= 2) {
+// The largest pixel size at which a line fits the width.
+int FittingSize(FontFace& face, const std::u32string& text, int maxWidth, int maxSize) {
+    int size = maxSize;
+    for (; size > 8; size -= 2) {
         face.SetPixelSize(size);
-        TextBitmap t = face.RenderLine(text);
-        if (t.width <= maxWidth) {
-            return t;
+        if (face.RenderLine(text).width <= maxWidth) {
+            break;
         }
     }
-    return face.RenderLine(text);
+    return size;
 }
 
-// Paints a text mask at (x, y), `shown` of it from the left, with a dark rim.
-void PaintText(Canvas& c, const TextBitmap& text, int x, int y, float shown, const Rgba& top,
+// Paints a text mask at (x, y) in a vertical gradient, with a dark rim.
+void PaintText(Canvas& c, const TextBitmap& text, int x, int y, const Rgba& top,
                const Rgba& bottom) {
     Canvas layer(kW, kH);
-    const int visible = static_cast<int>(std::ceil(text.width * shown));
     for (int ty = 0; ty < text.height; ++ty) {
-        for (int tx = 0; tx < visible; ++tx) {
+        for (int tx = 0; tx < text.width; ++tx) {
             float a = text.At(tx, ty);
             int px = x + tx, py = y + ty;
             if (a <= 0.0f || px < 0 || py < 0 || px >= kW || py >= kH) {
@@ -64,25 +63,40 @@ void Plate(Canvas& c, float openness) {
 }  // namespace
 
 Picture GameOverBanner(FontFace& bold) {
-    const TextBitmap game = FittedLine(bold, U"ИГРА", 330, 84);
-    const TextBitmap over = FittedLine(bold, U"ОКОНЧЕНА", 340, 84);
-    const int gameX = (kW - game.width) / 2, gameY = 26 + (86 - game.height) / 2;
-    const int overX = (kW - over.width) / 2, overY = 124 + (86 - over.height) / 2;
-    const Rgba gold = FromHex(0xfff0a0), amber = FromHex(0xf09020);
+    // The words appear a few letters at a time, each line placed as it will
+    // finally stand, so that the letters do not shift between frames.
+    struct Line {
+        std::u32string text;
+        int size, x, y;
+    };
+    auto layout = [&](const std::u32string& text, int maxWidth, int maxSize, int centreY) {
+        Line line{text, FittingSize(bold, text, maxWidth, maxSize), 0, 0};
+        bold.SetPixelSize(line.size);
+        TextBitmap full = bold.RenderLine(text);
+        line.x = (kW - full.width) / 2;
+        line.y = centreY - full.height / 2;
+        return line;
+    };
+    const Line game = layout(U"ИГРА", 320, 92, 76);
+    const Line over = layout(U"ОКОНЧЕНА", 352, 92, 166);
+    auto paint = [&](Canvas& c, const Line& line, size_t letters) {
+        bold.SetPixelSize(line.size);
+        TextBitmap part = bold.RenderLine(line.text.substr(0, letters));
+        PaintText(c, part, line.x, line.y, FromHex(0xfff0a0), FromHex(0xf09020));
+    };
     std::vector<Picture> frames;
     for (int f = 1; f <= 7; ++f) {
         Canvas c(kW, kH);
         const float open[] = {0.06f, 0.45f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
         Plate(c, open[f - 1]);
         if (f >= 4) {
-            PaintText(c, game, gameX, gameY, f == 4 ? 0.5f : 1.0f, gold, amber);
+            paint(c, game, 4);
         }
-        if (f >= 6) {
-            PaintText(c, over, overX, overY, f == 6 ? 0.55f : 1.0f, gold, amber);
+        if (f >= 5) {
+            paint(c, over, f == 5 ? 4 : 8);
         }
         if (f == 7) {
-            // a last flare around the words
-            c.Outline(4.0f, FromHex(0xff5010));
+            c.Outline(4.0f, FromHex(0xff5010));  // a last flare round the banner
         } else {
             c.Outline(2.5f, kEdge);
         }

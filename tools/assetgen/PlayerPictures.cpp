@@ -232,15 +232,15 @@ Picture Bullet() {
 }
 
 // The aim point is the picture's bottom-right corner: that is where the
-// mouse is and where a shot lands. The reticle is a bracket pointing there.
+// mouse is and where a shot lands. The reticle is an arrowhead pointing
+// there inside a quarter ring, bright green over a dark rim so that it reads
+// over the evening sky and over the creatures alike.
 Picture Crosshair() {
-    return KeyedSprite(32, 32, 1.5f, kEdge, [](Canvas& c) {
-        const Rgba bright = FromHex(0x7aff5a);
-        c.Paint(Intersect(Ring(32, 32, 17, 21), Rect(0, 0, 32, 32)), bright);
-        c.Paint(Capsule(4, 30, 14, 30, 1.8f), bright);
-        c.Paint(Capsule(30, 4, 30, 14, 1.8f), bright);
-        c.Paint(Capsule(8, 8, 18, 18, 1.6f), bright);
-        c.Paint(Circle(29, 29, 3.5f), FromHex(0xff3020));
+    return KeyedSprite(32, 32, 2.0f, kEdge, [](Canvas& c) {
+        const Rgba bright = FromHex(0x8aff5a);
+        c.Paint(Intersect(Ring(31, 31, 22, 26), Rect(0, 0, 32, 32)), bright);
+        c.Paint(Polygon({{31, 31}, {12, 22}, {17, 17}, {22, 12}}), bright);
+        c.Paint(Circle(29.5f, 29.5f, 2.5f), FromHex(0xff4020));
     });
 }
 

@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 constexpr int kW = 1024, kH = 480;
-constexpr float kSunX = 690.0f, kSunY = 372.0f;
+constexpr float kSunX = 690.0f, kSunY = 326.0f;
 
 Rgba SkyColour(float y) {
     struct Stop {
@@ -71,7 +71,7 @@ Picture FarSky() {
             // a far, hazy ridge at the horizon
             float ridge = 405.0f + 22.0f * (Fbm(fx / 90.0f, 3.0f, 4, 5) - 0.5f) * 2.0f;
             if (fy > ridge) {
-                float haze = Clamp01((fy - ridge) / 60.0f);
+                float haze = Clamp01((fy - 380.0f) / 90.0f);
                 col = Mix(FromHex(0x9a5270), FromHex(0x5a2f55), haze);
             }
             c.At(x, y) = {col.r, col.g, col.b, 1.0f};
@@ -172,17 +172,23 @@ void Arches(Canvas& c, float x, float base, int count, float span, float h, cons
     }
 }
 
-void DeadTree(Canvas& c, float x, float base, float h, const Rgba& colour, Rng& rng) {
-    c.Paint(Capsule(x, base, x + 3.0f, base - h, 3.0f), colour);
-    for (int i = 0; i < 5; ++i) {
-        float t = 0.35f + 0.13f * i;
-        float bx = x + 3.0f * t, by = base - h * t;
-        float dir = (i % 2 == 0) ? 1.0f : -1.0f;
-        float len = h * (0.45f - 0.06f * i) * rng.Range(0.7f, 1.1f);
-        float ex = bx + dir * len, ey = by - len * 0.6f;
-        c.Paint(Capsule(bx, by, ex, ey, 1.6f), colour);
-        c.Paint(Capsule(ex, ey, ex + dir * len * 0.3f, ey - len * 0.45f, 1.0f), colour);
+void Branch(Canvas& c, float x, float y, float angle, float length, float width, int depth,
+            const Rgba& colour, Rng& rng) {
+    float ex = x + std::cos(angle) * length, ey = y + std::sin(angle) * length;
+    c.Paint(Capsule(x, y, ex, ey, width), colour);
+    if (depth == 0) {
+        return;
     }
+    int forks = 2 + rng.Below(2);
+    for (int i = 0; i < forks; ++i) {
+        float turn = rng.Range(-0.75f, 0.75f);
+        Branch(c, ex, ey, angle + turn, length * rng.Range(0.5f, 0.75f), width * 0.65f, depth - 1,
+               colour, rng);
+    }
+}
+
+void DeadTree(Canvas& c, float x, float base, float h, const Rgba& colour, Rng& rng) {
+    Branch(c, x, base, -1.5708f + rng.Range(-0.15f, 0.15f), h * 0.45f, 3.2f, 3, colour, rng);
 }
 
 }  // namespace
