@@ -7,7 +7,7 @@ namespace assetgen {
 namespace {
 
 // Every effect is brought to this loudness, so none drowns the others.
-constexpr float kTargetRms = 0.28f;
+constexpr float kTargetRms = 0.35f;
 constexpr float kPeak = 0.89f;  // about -1 dB below full scale
 
 Signal Saturated(Signal s, float drive) {
@@ -64,7 +64,7 @@ Signal Reload() {
             0.06f, 0.5f);
     MixInto(out, Click(rng, 2400.0f), 0.25f, 1.0f);
     MixInto(out, Click(rng, 1500.0f), 0.33f, 1.1f);
-    return out;
+    return Saturated(out, 3.0f);
 }
 
 // The player hurt: a short voiced grunt through two vowel formants.
