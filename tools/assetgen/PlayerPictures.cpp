@@ -238,9 +238,9 @@ Picture Bullet() {
 Picture Crosshair() {
     return KeyedSprite(32, 32, 2.0f, kEdge, [](Canvas& c) {
         const Rgba bright = FromHex(0x8aff5a);
-        c.Paint(Intersect(Ring(31, 31, 21, 25), Rect(0, 0, 30, 30)), bright);
-        c.Paint(Polygon({{29.5f, 29.5f}, {11, 21}, {16, 16}, {21, 11}}), bright);
-        c.Paint(Circle(27.5f, 27.5f, 2.2f), FromHex(0xff4020));
+        c.Paint(Intersect(Ring(31, 31, 20, 25.5f), Rect(0, 0, 30, 30)), bright);
+        c.Paint(Polygon({{29.5f, 29.5f}, {8, 20}, {14, 14}, {20, 8}}), bright);
+        c.Paint(Circle(27, 27, 2.6f), FromHex(0xff3018));
     });
 }
 
