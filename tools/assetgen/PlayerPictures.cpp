@@ -120,14 +120,34 @@ void DrawGun(Canvas& c, float mx, float my, float k, float recoil) {
     // sleeve and hand come in from the bottom right
     c.Paint(Polygon({P(44, 70), P(62, 58), P(130, 86), P(130, 140), P(60, 140)}),
             VerticalGradient(my + 60 * k, FromHex(0x5a6a40), my + 120 * k, FromHex(0x2a3420)));
-    // barrel: narrow far end up top, wide near end below
-    c.Paint(Polygon({P(-9, 0), P(9, 0), P(22, 70), P(-2, 70)}),
-            metalShade(mx - 9 * k, mx + 22 * k));
-    c.Paint(Ellipse(mx, my + recoil * k + 1 * k, 8.5f * k, 3.2f * k), FromHex(0x0a0a0a));
-    // a rib along the top of the barrel and a front sight
-    c.Paint(Polygon({P(-2, 2), P(2, 2), P(8, 66), P(2, 66)}), FromHex(0x7a8490));
-    c.Paint(Rect(mx - 1.5f * k, my + (recoil - 5) * k, mx + 1.5f * k, my + (recoil + 1) * k),
-            FromHex(0xe0d040));
+    c.Paint(Polygon({P(52, 66), P(64, 60), P(78, 104), P(62, 112)}),
+            VerticalGradient(my + 60 * k, FromHex(0x3a4628), my + 112 * k, FromHex(0x222a16)));
+    // the slide, seen from behind and above: its top face narrows towards
+    // the muzzle, its right side face is in shadow
+    c.Paint(Polygon({P(9, 0), P(14, 3), P(27, 74), P(20, 72)}),
+            VerticalGradient(my, FromHex(0x2a3036), my + 74 * k, FromHex(0x14181c)));
+    c.Paint(Polygon({P(-9, 0), P(9, 0), P(20, 72), P(-4, 72)}),
+            metalShade(mx - 9 * k, mx + 20 * k));
+    // grip serrations at the back of the slide
+    for (int i = 0; i < 5; ++i) {
+        float y = 48 + 4.5f * i;
+        c.Paint(Polygon({P(16.5f + i * 0.8f, y), P(18.5f + i * 0.8f, y + 0.5f),
+                         P(21 + i * 0.8f, y + 3), P(19 + i * 0.8f, y + 2.5f)}),
+                FromHex(0x0c0e10));
+    }
+    // a raised rib with vent holes along the top face
+    c.Paint(Polygon({P(-2.5f, 1), P(2.5f, 1), P(9, 68), P(1, 68)}), FromHex(0x7e8a96));
+    for (int i = 0; i < 4; ++i) {
+        float t = 10 + 13.0f * i;
+        float cx = t * 0.09f + 0.5f;
+        c.Paint(Ellipse(mx + cx * k + t * 0.04f * k, my + (t + recoil) * k, 1.3f * k, 2.4f * k),
+                FromHex(0x22282e));
+    }
+    // the muzzle: a bright rim round the dark bore, and the front sight
+    c.Paint(Ellipse(mx, my + (recoil + 1) * k, 9.5f * k, 3.8f * k), FromHex(0xc0ccd8));
+    c.Paint(Ellipse(mx, my + (recoil + 1.2f) * k, 6.5f * k, 2.4f * k), FromHex(0x050505));
+    c.Paint(Rect(mx - 1.5f * k, my + (recoil - 5) * k, mx + 1.5f * k, my + (recoil - 1) * k),
+            FromHex(0xffd23a));
     // receiver and grip
     c.Paint(Polygon({P(-8, 56), P(30, 54), P(40, 104), P(0, 110)}),
             metalShade(mx - 8 * k, mx + 40 * k));
@@ -232,15 +252,17 @@ Picture Bullet() {
 }
 
 // The aim point is the picture's bottom-right corner: that is where the
-// mouse is and where a shot lands. The reticle is an arrowhead pointing
-// there inside a quarter ring, bright green over a dark rim so that it reads
-// over the evening sky and over the creatures alike.
+// mouse is and where a shot lands. The reticle is the top-left quarter of a
+// sight centred there: a ring, two cross hairs running into the corner and a
+// red dot on it, bright green over a dark rim so that it reads over the
+// evening sky and over the creatures alike.
 Picture Crosshair() {
     return KeyedSprite(32, 32, 2.0f, kEdge, [](Canvas& c) {
         const Rgba bright = FromHex(0x8aff5a);
-        c.Paint(Intersect(Ring(31, 31, 20, 25.5f), Rect(0, 0, 30, 30)), bright);
-        c.Paint(Polygon({{29.5f, 29.5f}, {8, 20}, {14, 14}, {20, 8}}), bright);
-        c.Paint(Circle(27, 27, 2.6f), FromHex(0xff3018));
+        c.Paint(Intersect(Ring(28, 28, 17, 21.5f), Rect(0, 0, 23, 23)), bright);
+        c.Paint(Capsule(3, 28, 21, 28, 1.7f), bright);
+        c.Paint(Capsule(28, 3, 28, 21, 1.7f), bright);
+        c.Paint(Circle(28, 28, 2.4f), FromHex(0xff3018));
     });
 }
 
