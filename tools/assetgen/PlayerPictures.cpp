@@ -16,6 +16,18 @@ const Rgba kBlood = FromHex(0xb01010), kBloodDark = FromHex(0x600808);
 const Rgba kHelmet = FromHex(0x56683a), kHelmetDark = FromHex(0x263018),
            kHelmetLight = FromHex(0xb0c080);
 
+// A trickle of blood: wide where it starts, thinning, a drop at its end.
+void Drip(Canvas& c, float x0, float y0, float x1, float y1, float width) {
+    const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+    const float nx = -dy / len * width, ny = dx / len * width;
+    c.Paint(Polygon({{x0 + nx, y0 + ny},
+                     {x1 + nx * 0.35f, y1 + ny * 0.35f},
+                     {x1 - nx * 0.35f, y1 - ny * 0.35f},
+                     {x0 - nx, y0 - ny}}),
+            VerticalGradient(y0, kBloodDark, y1, kBlood));
+    c.Paint(Circle(x1, y1, width * 0.75f), kBlood);
+}
+
 // The face, 96x128 canvas; hurt runs from 0 (unhurt) to 4 (nearly done).
 void DrawFace(Canvas& c, int hurt) {
     const float cx = 48, cy = 70;
@@ -87,17 +99,16 @@ void DrawFace(Canvas& c, int hurt) {
     }
     if (hurt >= 2) {  // a cut on the brow, bleeding down
         c.Paint(Capsule(cx + 10, cy - 12, cx + 22, cy - 8, 1.6f), kBloodDark);
-        c.Paint(Capsule(cx + 18, cy - 8, cx + 20, cy + 14, 1.6f), kBlood);
-        c.Paint(Circle(cx + 20, cy + 15, 2.2f), kBlood);
+        Drip(c, cx + 18, cy - 9, cx + 20, cy + 14, 2.4f);
     }
     if (hurt >= 3) {  // a bruise and blood from the nose
         c.PaintInside(Ellipse(cx - 20, cy + 14, 8, 6), Solid(FromHex(0x7a4a70, 0.6f)));
-        c.Paint(Capsule(cx - 2, cy + 19, cx - 3, cy + 27, 1.5f), kBlood);
-        c.Paint(Capsule(cx + 2, cy + 19, cx + 3, cy + 25, 1.3f), kBlood);
+        Drip(c, cx - 2, cy + 18, cx - 3, cy + 26, 1.8f);
+        Drip(c, cx + 2, cy + 18, cx + 3, cy + 24, 1.5f);
     }
     if (hurt >= 4) {  // bloodied all over
-        c.Paint(Capsule(cx - 14, cy - 14, cx - 22, cy + 2, 2.0f), kBlood);
-        c.Paint(Capsule(cx + 10, my + 4, cx + 12, my + 14, 1.6f), kBlood);
+        Drip(c, cx - 14, cy - 15, cx - 21, cy + 3, 2.8f);
+        Drip(c, cx + 9, my + 3, cx + 11, my + 14, 2.0f);
         c.PaintInside(Ellipse(cx + 20, cy + 20, 9, 6), Solid(FromHex(0x9a1010, 0.5f)));
     }
 }
