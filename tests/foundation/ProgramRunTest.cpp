@@ -159,7 +159,9 @@ TEST_F(ProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
     PlaceEngine("complete.so", dir / "game");
     // Inside the namespace: the shell is the first process, the holding copy
     // the second and the copy that ends the game the third.
+    // The shell's own reports go nowhere; only its last line is kept.
     const std::string script =
+        "exec 3>&2 2>/dev/null\n"
         "GALLERY_TEST_ENGINE_HOLD=60 GALLERY_TEST_ENGINE_LOG=first.log ./Launcher.exe &\n"
         "first=$!\n"
         "n=0\n"
@@ -169,7 +171,7 @@ TEST_F(ProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
         "GALLERY_TEST_ENGINE_LOG=second.log ./Launcher.exe\n"
         "second=$?\n"
         "wait $first\n"
-        "echo \"first=$? second=$second\" >&2\n";
+        "echo \"first=$? second=$second\" >&3\n";
     ProcessStart start;
     start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "/bin/sh", "-c", script};
     start.workingDirectory = dir / "game";
