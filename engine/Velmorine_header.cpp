@@ -97,8 +97,8 @@ bool LoadEngineLibrary(const char* fileName) {
         ShowMessage("Couldn't load Velmorine DLL for unknown reason!");
         return false;
     }
-    EngineBinding.DLL_ver =
-        reinterpret_cast<decltype(EngineBinding.DLL_ver)>(GetProcAddress(EngineLibrary, "DLL_ver"));
+    EngineBinding.DLL_ver = reinterpret_cast<decltype(EngineBinding.DLL_ver)>(
+        GetProcAddress(static_cast<HMODULE>(EngineLibrary), "DLL_ver"));
     if (EngineBinding.DLL_ver == nullptr) {
         ShowMessage("Corrupted Velmorine DLL!");
         return false;
@@ -121,9 +121,9 @@ bool LoadEngineLibrary(const char* fileName) {
 }
 
 void BindEngineEntryPoints() {
-#define GALLERY_BIND_ENTRY(name) \
-    EngineBinding.name =         \
-        reinterpret_cast<decltype(EngineBinding.name)>(GetProcAddress(EngineLibrary, #name));
+#define GALLERY_BIND_ENTRY(name)                                         \
+    EngineBinding.name = reinterpret_cast<decltype(EngineBinding.name)>( \
+        GetProcAddress(static_cast<HMODULE>(EngineLibrary), #name));
     GALLERY_ENGINE_ENTRY_POINTS(GALLERY_BIND_ENTRY, GALLERY_BIND_ENTRY)
 #undef GALLERY_BIND_ENTRY
 }

@@ -8,6 +8,14 @@
 
 #if defined(_WIN32)
 
+// The game uses the 8-bit forms of the system's functions and records, so it
+// is built without UNICODE.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 // windows.h must come first.
 #include <tlhelp32.h>
