@@ -24,14 +24,20 @@ CellChars Format(int32_t value) {
     return chars;
 }
 
-// Parses a canonical literal; false when the text is not canonical decimal.
+// Reads a literal that is canonical decimal text (an optional minus sign, then
+// digits without a leading zero; "0" but not "-0") and fits in 32 bits. False
+// for any other text: no cell ever holds it.
 bool ParseCanonical(std::string_view text, int32_t& value) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-') {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || (digits.front() == '0' && (digits.size() > 1 || text.size() > 1))) {
+        return false;
+    }
     int32_t parsed = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return false;
-    }
-    if (Format(parsed).View() != text) {
         return false;
     }
     value = parsed;
@@ -74,8 +80,16 @@ void SetCellText(EntityTable& table, int column, int row, std::string_view liter
     SetCellInt(table, column, row, value);
 }
 
+// Canonical text and integers match one to one, so the cell equals the
+// literal character for character exactly when the literal is canonical text
+// of the cell's value.
 bool CellIs(const EntityTable& table, int column, int row, std::string_view literal) {
-    return Format(CellInt(table, column, row)).View() == literal;
+    int32_t value = 0;
+    return ParseCanonical(literal, value) && CellInt(table, column, row) == value;
+}
+
+bool CellTextEquals(const EntityTable& table, int firstColumn, int secondColumn, int row) {
+    return CellInt(table, firstColumn, row) == CellInt(table, secondColumn, row);
 }
 
 bool CellTextBefore(const EntityTable& table, int firstColumn, int secondColumn, int row) {
@@ -96,4 +110,6 @@ void ClearTable(EntityTable& table) {
     }
 }
 
-std::string CanonicalText(int32_t value) { return std::string(Format(value).View()); }
+std::string CanonicalText(int32_t value) {
+    return std::string(Format(value).View());
+}

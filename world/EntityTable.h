@@ -15,7 +15,7 @@
 #include <vector>
 
 class EntityTable {
-public:
+  public:
     explicit EntityTable(int columnCount);
 
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -24,7 +24,7 @@ public:
     std::vector<std::vector<int32_t>>& Columns() { return columns_; }
     const std::vector<std::vector<int32_t>>& Columns() const { return columns_; }
 
-private:
+  private:
     std::vector<std::vector<int32_t>> columns_;
 };
 
@@ -62,6 +62,9 @@ void SetCellText(EntityTable& table, int column, int row, std::string_view liter
 
 // True when the cell's text equals the literal character for character.
 bool CellIs(const EntityTable& table, int column, int row, std::string_view literal);
+
+// True when the two cells of the row hold the same text.
+bool CellTextEquals(const EntityTable& table, int firstColumn, int secondColumn, int row);
 
 // True when the text of the first cell orders before that of the second:
 // compared by character code from the left, a prefix ordering first.

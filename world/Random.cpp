@@ -17,7 +17,9 @@ std::function<int32_t(int32_t)>& Override() {
 
 }  // namespace
 
-void SeedRandom(uint64_t seed) { Generator().seed(seed); }
+void SeedRandom(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int32_t RandomBelow(int32_t n) {
     if (Override()) {

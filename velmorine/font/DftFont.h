@@ -13,11 +13,11 @@
 namespace velmorine {
 
 struct DftGlyph {
-    uint16_t width = 0;   // stored pixels
-    uint16_t height = 0;  // stored pixels
-    int16_t offsetX = 0;  // pen position to the bitmap's left edge
-    int16_t offsetY = 0;  // top of the line to the bitmap's top edge
-    int16_t advance = 0;  // pen movement after the glyph
+    uint16_t width = 0;             // stored pixels
+    uint16_t height = 0;            // stored pixels
+    int16_t offsetX = 0;            // pen position to the bitmap's left edge
+    int16_t offsetY = 0;            // top of the line to the bitmap's top edge
+    int16_t advance = 0;            // pen movement after the glyph
     std::vector<uint8_t> coverage;  // width * height bytes, rows from the top
 };
 
