@@ -33,6 +33,7 @@ struct Case {
     std::vector<double> frames;       // frame times
     std::function<void(int)> action;  // run inside each call, given the timer
     std::vector<std::string> expected;
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class TimerRules : public ::testing::TestWithParam<Case> {};

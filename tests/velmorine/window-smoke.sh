@@ -18,6 +18,9 @@ cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 set -euo pipefail
 probe=$1 library=$2 work=$3
+# In the sanitizer build the system's display libraries (D-Bus, GL drivers)
+# keep small allocations to the end; the engine's own are checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 VELMORINE_QUIT_AFTER_FRAMES=180 VELMORINE_CAPTURE_FRAMES=150 VELMORINE_CAPTURE_DIR="$work" \
   SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" 2>"$work/probe.err" &
 pid=$!

@@ -312,6 +312,12 @@ void SdlBackend::SleepMs(double ms) {
     }
 }
 
+// SDL is shut down with the library, so that nothing of it outlives the
+// library's code once the game releases it.
+struct SdlShutdown {
+    ~SdlShutdown() { SDL_Quit(); }
+} sdlShutdown;
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() {
