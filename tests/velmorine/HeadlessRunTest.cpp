@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ class HeadlessRun : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const char* name : {"VELMORINE_INPUT_SCRIPT", "VELMORINE_QUIT_AFTER_FRAMES",
+                                 "VELMORINE_CAPTURE_FRAMES", "VELMORINE_STATS"}) {
+            unsetenv(name);
+        }
         setenv("VELMORINE_HEADLESS", "1", 1);
         setenv("VELMORINE_FIXED_STEP", "1", 1);
         setenv("VELMORINE_CAPTURE_DIR", dir.c_str(), 1);
@@ -85,6 +90,13 @@ void LoadPictures() {
     handles.strip = engine->LoadTextureFromFile((dir + "/strip.bmp").c_str(), 0, kKeyBlueBgr);
     handles.wide = engine->LoadTextureFromFile((dir + "/wide.bmp").c_str(), 0, -1);
     handles.missing = engine->LoadTextureFromFile((dir + "/none.bmp").c_str(), 0, -1);
+    // Null names and unknown handles are harmless.
+    EXPECT_NE(engine->LoadTextureFromFile(nullptr, 0, -1), 0u);
+    EXPECT_NE(engine->LoadFontFromFile(nullptr), 0u);
+    engine->EnableTimer(4242);
+    engine->DisableTimer(0);
+    engine->SetTimerInterval(4242, 5);
+    engine->GetMousePos(nullptr);
 }
 
 void DrawScene() {
@@ -190,6 +202,7 @@ TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
 
 TEST_F(HeadlessRun, RunsStartUpOnceThenProcessTimersDrawInEachFrame) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "7", 1);
+    setenv("VELMORINE_STATS", (dir + "/stats.txt").c_str(), 1);
     engine->RegProcedure(2, [] {
         calls.push_back("start");
         // 50 ms from creation at time 0: due at frames 3 and 6.
@@ -208,6 +221,12 @@ TEST_F(HeadlessRun, RunsStartUpOnceThenProcessTimersDrawInEachFrame) {
         "process@6", "timer@6",   "draw@6",    "process@7", "draw@7",
     };
     EXPECT_EQ(calls, expected);
+    std::ifstream stats(dir + "/stats.txt");
+    std::string line;
+    std::getline(stats, line);
+    EXPECT_EQ(line.rfind("first_frame_ms=", 0), 0u) << line;
+    EXPECT_NE(line.find(" fps="), std::string::npos) << line;
+    EXPECT_NE(line.find(" frames=7"), std::string::npos) << line;
 }
 
 TEST_F(HeadlessRun, QuitEngineEndsTheRunAfterTheCurrentFrame) {

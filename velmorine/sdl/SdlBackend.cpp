@@ -46,7 +46,11 @@ class SdlBackend final : public Backend {
     SDL_Surface* surface_ = nullptr;      // headless frame
     SDL_Texture* frameTarget_ = nullptr;  // windowed frame
     bool cursorShown_ = true;
-    std::vector<SDL_Texture*> textures_;  // handle - 1
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel's alpha is 255
+    };
+    std::vector<Texture> textures_;  // handle - 1
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
 };
@@ -115,10 +119,8 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
 }
 
 void SdlBackend::Close() {
-    for (SDL_Texture* t : textures_) {
-        if (t != nullptr) {
-            SDL_DestroyTexture(t);
-        }
+    for (const Texture& t : textures_) {
+        SDL_DestroyTexture(t.texture);
     }
     textures_.clear();
     if (frameTarget_ != nullptr) {
@@ -235,9 +237,10 @@ BackendTexture SdlBackend::CreateTexture(const Image& image) {
         return 0;
     }
     SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    textures_.push_back(texture);
+    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
+                                    [](uint32_t p) { return (p >> 24) == 0xFF; });
+    textures_.push_back(Texture{texture, opaque});
     return BackendTexture(textures_.size());
 }
 
@@ -246,8 +249,13 @@ void SdlBackend::Draw(BackendTexture handle, const Rect& source, const RectF& de
     if (handle == 0 || handle > textures_.size()) {
         return;
     }
-    SDL_Texture* texture = textures_[handle - 1];
+    const Texture& entry = textures_[handle - 1];
+    SDL_Texture* texture = entry.texture;
     UseFrameTarget();
+    // Pictures without transparent pixels are copied, not blended: the
+    // software renderer copies faster than it blends.
+    SDL_SetTextureBlendMode(
+        texture, entry.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_Rect src{int(source.x), int(source.y), int(source.width), int(source.height)};
