@@ -6,6 +6,7 @@
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/HandleTable.h"
 #include "velmorine/audio/SoundPath.h"
+#include "velmorine/audio/WaveLengths.h"
 
 namespace velmorine::audio {
 namespace {
@@ -78,6 +79,62 @@ TEST(AudioEnvironment, SoundFontFromTheEnvironmentOrTheFirstInstalledOne) {
     EXPECT_EQ(ChooseSoundFonts(Env({}), only({})), std::nullopt);
     EXPECT_EQ(ChooseSoundFonts(Env({{"SDL_SOUNDFONTS", "/my.sf2"}}), only({fluid})), std::nullopt);
     EXPECT_EQ(ChooseSoundFonts(Env({{"SDL_SOUNDFONTS", ""}}), only({fluid})), fluid);
+}
+
+std::vector<uint8_t> Riff(uint32_t riffLength, std::vector<std::vector<uint8_t>> chunks) {
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(riffLength >> (8 * i)));
+    }
+    out.insert(out.end(), {'W', 'A', 'V', 'E'});
+    for (const auto& chunk : chunks) {
+        out.insert(out.end(), chunk.begin(), chunk.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> Chunk(char tag, uint32_t length, size_t present) {
+    std::vector<uint8_t> out = {static_cast<uint8_t>(tag), 'x', 'x', 'x'};
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    }
+    out.resize(out.size() + present, 0x55);
+    return out;
+}
+
+TEST(WaveLengths, NoLengthClaimsMoreThanTheFileHas) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> in;
+        std::vector<uint8_t> out;
+    };
+    const Case cases[] = {
+        {"well formed, odd chunk padded", Riff(4 + 10 + 8, {Chunk('f', 1, 2), Chunk('d', 0, 0)}),
+         Riff(4 + 10 + 8, {Chunk('f', 1, 2), Chunk('d', 0, 0)})},
+        {"data claims gigabytes", Riff(4 + 8 + 6, {Chunk('d', 0xE4011C1E, 6)}),
+         Riff(4 + 8 + 6, {Chunk('d', 6, 6)})},
+        {"riff claims too much", Riff(0xFFFFFFFF, {Chunk('d', 2, 2)}),
+         Riff(4 + 8 + 2, {Chunk('d', 2, 2)})},
+        {"second chunk cut short", Riff(100, {Chunk('f', 2, 2), Chunk('d', 50, 3)}),
+         Riff(4 + 10 + 11, {Chunk('f', 2, 2), Chunk('d', 3, 3)})},
+        {"not riff",
+         {'R', 'I', 'F', 'X', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'},
+         {'R', 'I', 'F', 'X', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'}},
+        {"too short for a form",
+         {'R', 'I', 'F', 'F', 1, 0, 0, 0},
+         {'R', 'I', 'F', 'F', 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.in;
+        TrimWaveLengths(bytes);
+        EXPECT_EQ(bytes, c.out) << c.name;
+    }
+    // A chunk header that is itself cut off is left alone.
+    std::vector<uint8_t> partial = Riff(12, {{'d', 'a', 't', 'a', 0xFF}});
+    const std::vector<uint8_t> before = partial;
+    TrimWaveLengths(partial);
+    EXPECT_EQ(std::vector<uint8_t>(partial.begin() + 8, partial.end()),
+              std::vector<uint8_t>(before.begin() + 8, before.end()));
 }
 
 }  // namespace

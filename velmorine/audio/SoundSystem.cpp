@@ -4,10 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/HandleTable.h"
+#include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/audio/SoundPath.h"
 
 namespace velmorine::audio {
@@ -23,6 +26,8 @@ constexpr int kChunkFrames = 1024;
 // The MIDI synthesiser's gain follows the music volume, and at full volume a
 // single loud voice already clips; a quarter leaves room for the samples.
 constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
+// Several minutes of CD-quality sound; a larger sample file is refused.
+constexpr Sint64 kMaxSampleBytes = 64 << 20;
 
 enum class DeviceState { kClosed, kOpen, kFailed };
 
@@ -31,6 +36,7 @@ struct Sound {
     HandleTable<Mix_Chunk> samples;
     int channels = 0;
     Mix_Music* music = nullptr;
+    SDL_RWops* musicFile = nullptr;  // read by the music while it lives
 };
 
 Sound& State() {
@@ -46,6 +52,27 @@ bool Refuse(const char* what) {
     std::fprintf(stderr, "Velmorine: %s (%s); sound is off\n", what, SDL_GetError());
     State().device = DeviceState::kFailed;
     return false;
+}
+
+// The whole file, or nothing when it cannot be read or is too large.
+std::optional<std::vector<uint8_t>> ReadSampleFile(const std::string& path) {
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (in == nullptr) {
+        return std::nullopt;
+    }
+    const Sint64 size = SDL_RWsize(in);
+    std::optional<std::vector<uint8_t>> bytes;
+    if (size < 0 || size > kMaxSampleBytes) {
+        SDL_SetError("not a readable file of at most %d MiB",
+                     static_cast<int>(kMaxSampleBytes >> 20));
+    } else {
+        bytes.emplace(static_cast<size_t>(size));
+        if (size > 0 && SDL_RWread(in, bytes->data(), bytes->size(), 1) != 1) {
+            bytes.reset();
+        }
+    }
+    SDL_RWclose(in);
+    return bytes;
 }
 
 void UseDriverAndSoundFontsFromEnvironment() {
@@ -96,8 +123,8 @@ uint32_t LoadSample(const char* file) {
         return sound.samples.Add(nullptr);
     }
     Mix_Chunk* chunk = nullptr;
-    if (SDL_RWops* in = SDL_RWFromFile(NativePath(file).c_str(), "rb")) {
-        chunk = Mix_LoadWAV_RW(in, 1);
+    if (auto bytes = ReadSampleFile(NativePath(file))) {
+        chunk = DecodeSample(*bytes);
     }
     if (chunk == nullptr) {
         std::fprintf(stderr, "Velmorine: cannot load sound \"%s\": %s\n", file, SDL_GetError());
@@ -121,12 +148,17 @@ void PlayMusic(const char* file, bool loop) {
         return;
     }
     StopMusic();
-    Mix_Music* music = Mix_LoadMUS(NativePath(file).c_str());
+    SDL_RWops* in = SDL_RWFromFile(NativePath(file).c_str(), "rb");
+    Mix_Music* music = in != nullptr ? Mix_LoadMUS_RW(in, 0) : nullptr;
     if (music == nullptr) {
         std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, SDL_GetError());
+        if (in != nullptr) {
+            SDL_RWclose(in);
+        }
         return;
     }
     State().music = music;
+    State().musicFile = in;
     Mix_PlayMusic(music, loop ? -1 : 0);
 }
 
@@ -137,7 +169,9 @@ void StopMusic() {
     }
     Mix_HaltMusic();
     Mix_FreeMusic(sound.music);
+    SDL_RWclose(sound.musicFile);
     sound.music = nullptr;
+    sound.musicFile = nullptr;
 }
 
 void Shutdown() {
