@@ -24,27 +24,9 @@ CellChars Format(int32_t value) {
     return chars;
 }
 
-// Parses a canonical literal; false when the text is not canonical decimal.
-bool ParseCanonical(std::string_view text, int32_t& value) {
-    int32_t parsed = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return false;
-    }
-    if (Format(parsed).View() != text) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
 }  // namespace
 
 EntityTable::EntityTable(int columnCount) : columns_(static_cast<size_t>(columnCount)) {}
-
-int RowCount(const EntityTable& table) {
-    return static_cast<int>(table.Columns().front().size());
-}
 
 void AppendRow(EntityTable& table, std::initializer_list<int32_t> cells) {
     assert(static_cast<int>(cells.size()) == table.ColumnCount());
@@ -59,29 +41,11 @@ std::string CellText(const EntityTable& table, int column, int row) {
     return std::string(Format(CellInt(table, column, row)).View());
 }
 
-int32_t CellInt(const EntityTable& table, int column, int row) {
-    return table.Columns()[static_cast<size_t>(column)][static_cast<size_t>(row)];
-}
-
-void SetCellInt(EntityTable& table, int column, int row, int32_t value) {
-    table.Columns()[static_cast<size_t>(column)][static_cast<size_t>(row)] = value;
-}
-
 void SetCellText(EntityTable& table, int column, int row, std::string_view literal) {
     int32_t value = 0;
-    [[maybe_unused]] bool canonical = ParseCanonical(literal, value);
+    [[maybe_unused]] bool canonical = EntityTableText::ParseCanonical(literal, value);
     assert(canonical && "cells hold canonical decimal text only");
     SetCellInt(table, column, row, value);
-}
-
-bool CellIs(const EntityTable& table, int column, int row, std::string_view literal) {
-    return Format(CellInt(table, column, row)).View() == literal;
-}
-
-bool CellTextBefore(const EntityTable& table, int firstColumn, int secondColumn, int row) {
-    // std::string_view compares characters as unsigned char, by code.
-    return Format(CellInt(table, firstColumn, row)).View() <
-           Format(CellInt(table, secondColumn, row)).View();
 }
 
 void DeleteRow(EntityTable& table, int row) {
@@ -96,4 +60,11 @@ void ClearTable(EntityTable& table) {
     }
 }
 
-std::string CanonicalText(int32_t value) { return std::string(Format(value).View()); }
+bool EntityTableText::CanonicalBefore(int32_t a, int32_t b) {
+    // std::string_view compares characters as unsigned char, by code.
+    return Format(a).View() < Format(b).View();
+}
+
+std::string CanonicalText(int32_t value) {
+    return std::string(Format(value).View());
+}

@@ -32,9 +32,13 @@ void Log(const char* name, const Args&... args) {
     Engine().calls.push_back(line);
 }
 
-std::string N(int64_t value) { return std::to_string(value); }
+std::string N(int64_t value) {
+    return std::to_string(value);
+}
 
-uint32_t NewHandle() { return Engine().nextHandle++; }
+uint32_t NewHandle() {
+    return Engine().nextHandle++;
+}
 
 void RegProcedure(int32_t slot, EngineProcedure proc) {
     Log("RegProcedure", N(slot));
@@ -42,7 +46,9 @@ void RegProcedure(int32_t slot, EngineProcedure proc) {
         Engine().registered[slot] = proc;
     }
 }
-void PleaseNoLogo() { Log("PleaseNoLogo"); }
+void PleaseNoLogo() {
+    Log("PleaseNoLogo");
+}
 void SetEngineInitParametrs(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
                             int32_t g, int32_t h) {
     Log("SetEngineInitParametrs", N(a), N(b), N(c), N(d), N(e), N(f), N(g), N(h));
@@ -80,8 +86,12 @@ void SetTimerInterval(uint32_t timer, int32_t interval) {
     Log("SetTimerInterval", N(timer), N(interval));
     Engine().TimerOf(timer).interval = interval;
 }
-void Begin2D() { Log("Begin2D"); }
-void End2D() { Log("End2D"); }
+void Begin2D() {
+    Log("Begin2D");
+}
+void End2D() {
+    Log("End2D");
+}
 void DrawTexture2D_Simple(uint32_t t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t p6,
                           int32_t p7) {
     Log("DrawTexture2D_Simple", N(t), N(x), N(y), N(w), N(h), N(p6), N(p7));
@@ -103,9 +113,15 @@ uint32_t LoadSample(const char* file, int32_t p2, int32_t p3) {
     Log("LoadSample", Quoted(file), N(p2), N(p3));
     return NewHandle();
 }
-void PlaySample(uint32_t sample) { Log("PlaySample", N(sample)); }
-void PlayMusic(const char* file, int32_t loop) { Log("PlayMusic", Quoted(file), N(loop)); }
-void StopMusic() { Log("StopMusic"); }
+void PlaySample(uint32_t sample) {
+    Log("PlaySample", N(sample));
+}
+void PlayMusic(const char* file, int32_t loop) {
+    Log("PlayMusic", Quoted(file), N(loop));
+}
+void StopMusic() {
+    Log("StopMusic");
+}
 uint8_t IsKeyPressed(int32_t key) {
     Log("IsKeyPressed", N(key));
     return Engine().keysDown.count(key) ? 1 : 0;

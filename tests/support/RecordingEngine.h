@@ -19,7 +19,7 @@
 #include "engine/Velmorine_header.h"
 
 class RecordingEngine {
-public:
+  public:
     struct Timer {
         int32_t interval;
         EngineProcedure procedure;

@@ -1,0 +1,46 @@
+#include "play/GameOver.h"
+
+#include "play/ProcessHook.h"
+#include "world/GameStart.h"
+#include "world/GameState.h"
+#include "world/Handles.h"
+#include "world/Settings.h"
+#include "world/Wrapping.h"
+
+namespace {
+constexpr int32_t LastGameOverStep = 12;
+constexpr int32_t LastNoisyGameOverStep = 7;
+}  // namespace
+
+void StartGameOver() {
+    // The shot timer is left running, so a shot cycle under way finishes.
+    for (uint32_t timer : BehaviourTimers) {
+        EngineBinding.DisableTimer(timer);
+    }
+    if (Settings.Music) {
+        EngineBinding.StopMusic();
+    }
+    GameState.GameOverStep = 1;
+    if (Settings.sound) {
+        EngineBinding.PlaySample(SampleSet.SndGameOver);
+    }
+    // A fresh timer for every lost game; the old ones stay disabled.
+    GameOverTimer = EngineBinding.AddTimer(Settings.GameOverTime, StepGameOver);
+}
+
+void RestartFromGameOver() {
+    if (GameState.GameOverStep < LastGameOverStep) {
+        EngineBinding.DisableTimer(GameOverTimer);
+    }
+    RestartGame();
+}
+
+void StepGameOver() {
+    GameState.GameOverStep = WrapAdd(GameState.GameOverStep, 1);
+    if (GameState.GameOverStep <= LastNoisyGameOverStep && Settings.sound) {
+        EngineBinding.PlaySample(SampleSet.SndFire);
+    }
+    if (GameState.GameOverStep == LastGameOverStep) {
+        EngineBinding.DisableTimer(GameOverTimer);
+    }
+}

@@ -1,0 +1,12 @@
+// The game-over sequence: its start when the player has no health left, and
+// the restart that ends it.
+#pragma once
+
+// Stops the world, the music, plays the game-over sample and starts a new
+// GameOverTimer; called once per lost game, while GameOverStep is still 0.
+void StartGameOver();
+
+// A new game from the game-over state. A restart before the sequence has
+// reached its last step also stops the GameOverTimer still running, so the
+// new game never sees a game-over step.
+void RestartFromGameOver();
