@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     engine.RegProcedure(2, Init);
     engine.PleaseNoLogo();
     engine.SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1);
+    // The library stays loaded to the end: the process ends here anyway.
     const bool ran = engine.StartEngine() != 0;
-    dlclose(lib);
     return ran ? 0 : 1;
 }
