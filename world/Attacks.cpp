@@ -130,22 +130,18 @@ void GrowFires() {
         SetCellInt(FireTable, FireColumn::Growth, row, WrapAdd(growth, 2));
     }
 
-    // Burst scan. After a removal the scan would start again at the first
-    // row; the rows before the removed one were looked at already and nothing
-    // here changes them, so going on from the same index finds the same rows
-    // in the same order.
-    int row = 0;
-    while (row < RowCount(FireTable)) {
+    // Burst scan: every fire whose Growth is the text "40" bursts, in row
+    // order. Looking at a fire again does not change it, so one scan serves.
+    RemoveRowsWhere(FireTable, [](int row) {
         if (!CellIs(FireTable, FireColumn::Growth, row, "40")) {
-            ++row;
-            continue;
+            return false;
         }
         int32_t x = CellInt(FireTable, FireColumn::X, row);
         AppendRow(DeathTable, {x, CellInt(FireTable, FireColumn::Y, row), DeathKind::Fire, 1,
                                DeathLastFrame::Fire, CellInt(FireTable, FireColumn::Growth, row)});
         HurtIfInView(x, SampleSet.SndFireDie);
-        DeleteRow(FireTable, row);
-    }
+        return true;
+    });
 }
 
 void StepSkullCharge() {
@@ -157,19 +153,19 @@ void StepSkullCharge() {
         }
     }
 
-    // Explosion scan, whatever the Mode; as in the burst scan, going on from
-    // the removed row's index finds what a scan from the first row would.
-    int row = 0;
-    while (row < RowCount(SkullTable)) {
+    // Explosion scan: every skull grown to 40 or more explodes, whatever its
+    // Mode, in row order; one scan serves, as in the burst scan. The skull's
+    // cells are all read before the hurt, so it makes no difference that the
+    // row leaves the table only once the scan is over.
+    RemoveRowsWhere(SkullTable, [](int row) {
         int32_t growth = CellInt(SkullTable, SkullColumn::Anim, row);
         if (growth < ChargeEndGrowth) {
-            ++row;
-            continue;
+            return false;
         }
         int32_t x = CellInt(SkullTable, SkullColumn::X, row);
         AppendRow(DeathTable, {x, CellInt(SkullTable, SkullColumn::Y, row), DeathKind::Skull, 1,
                                DeathLastFrame::Skull, growth});
-        DeleteRow(SkullTable, row);
         HurtIfInView(x, SampleSet.SndLostDie);
-    }
+        return true;
+    });
 }

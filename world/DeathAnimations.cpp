@@ -22,26 +22,23 @@ void StepDeathFrames() {
     // has reached its last frame goes back to "6", so the last frame is never
     // shown and frame 6 stays up while the caco falls.
     //
-    // After a removal the scan would start again at the first row. Looking at
-    // the earlier rows again changes nothing (a caco row is set to the same
-    // "6" again, the other rows stay short of their last frame), so going on
-    // from the removed row's index gives the same table.
-    int row = 0;
-    while (row < RowCount(DeathTable)) {
+    // Looking at a row again after a removal changes nothing (a caco row is
+    // set to the same "6" again, the other rows stay short of their last
+    // frame), so one scan gives what a scan restarted at every removal gives.
+    RemoveRowsWhere(DeathTable, [](int row) {
         bool onLastFrame =
             CellTextEquals(DeathTable, DeathColumn::Frame, DeathColumn::LastFrame, row);
         bool skullOrFire = CellIs(DeathTable, DeathColumn::Kind, row, "2") ||
                            CellIs(DeathTable, DeathColumn::Kind, row, "3");
         if (onLastFrame && skullOrFire) {
-            DeleteRow(DeathTable, row);
-            continue;
+            return true;
         }
         if (!CellTextBefore(DeathTable, DeathColumn::Frame, DeathColumn::LastFrame, row) &&
             CellIs(DeathTable, DeathColumn::Kind, row, "1")) {
             SetCellText(DeathTable, DeathColumn::Frame, row, "6");
         }
-        ++row;
-    }
+        return false;
+    });
 }
 
 void StepDeathFall() {
@@ -53,14 +50,7 @@ void StepDeathFall() {
         }
     }
 
-    // Removal scan, whatever the Kind; the rows before a removed one stay
-    // where they are, so the scan goes on from the removed row's index.
-    int row = 0;
-    while (row < RowCount(DeathTable)) {
-        if (CellInt(DeathTable, DeathColumn::Y, row) > FallenBelow) {
-            DeleteRow(DeathTable, row);
-        } else {
-            ++row;
-        }
-    }
+    // Removal scan, whatever the Kind, in one pass over the rows.
+    RemoveRowsWhere(DeathTable,
+                    [](int row) { return CellInt(DeathTable, DeathColumn::Y, row) > FallenBelow; });
 }

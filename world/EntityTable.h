@@ -42,8 +42,44 @@ namespace DeathColumn {
 enum : int { X = 0, Y, Kind, Frame, LastFrame, Extra, Count };
 }
 
+namespace EntityTableText {
+
+// Reads a literal that is canonical decimal text (an optional minus sign, then
+// digits without a leading zero; "0" but not "-0") and fits in 32 bits. False
+// for any other text: no cell ever holds it.
+constexpr bool ParseCanonical(std::string_view text, int32_t& value) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 10) {
+        return false;
+    }
+    if (digits.front() == '0' && (digits.size() > 1 || negative)) {
+        return false;
+    }
+    int64_t magnitude = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    const int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue < INT32_MIN || signedValue > INT32_MAX) {
+        return false;
+    }
+    value = static_cast<int32_t>(signedValue);
+    return true;
+}
+
+// Whether the canonical text of a orders before that of b.
+bool CanonicalBefore(int32_t a, int32_t b);
+
+}  // namespace EntityTableText
+
 // The number of entries of the first column.
-int RowCount(const EntityTable& table);
+inline int RowCount(const EntityTable& table) {
+    return static_cast<int>(table.Columns().front().size());
+}
 
 // Appends one cell per column, in column order; the new row is the last row.
 void AppendRow(EntityTable& table, std::initializer_list<int32_t> cells);
@@ -52,29 +88,79 @@ void AppendRow(EntityTable& table, std::initializer_list<int32_t> cells);
 std::string CellText(const EntityTable& table, int column, int row);
 
 // The cell's value as an integer.
-int32_t CellInt(const EntityTable& table, int column, int row);
+inline int32_t CellInt(const EntityTable& table, int column, int row) {
+    return table.Columns()[static_cast<size_t>(column)][static_cast<size_t>(row)];
+}
 
 // Replaces the cell by the canonical text of the integer.
-void SetCellInt(EntityTable& table, int column, int row, int32_t value);
+inline void SetCellInt(EntityTable& table, int column, int row, int32_t value) {
+    table.Columns()[static_cast<size_t>(column)][static_cast<size_t>(row)] = value;
+}
 
 // Replaces the cell by a literal; the literal is canonical decimal text.
 void SetCellText(EntityTable& table, int column, int row, std::string_view literal);
 
 // True when the cell's text equals the literal character for character.
-bool CellIs(const EntityTable& table, int column, int row, std::string_view literal);
+// Canonical texts and integers match one to one, so that is when the literal
+// is the canonical text of the cell's value.
+inline bool CellIs(const EntityTable& table, int column, int row, std::string_view literal) {
+    int32_t value = 0;
+    return EntityTableText::ParseCanonical(literal, value) && CellInt(table, column, row) == value;
+}
 
 // True when the two cells of the row hold the same text.
-bool CellTextEquals(const EntityTable& table, int firstColumn, int secondColumn, int row);
+inline bool CellTextEquals(const EntityTable& table, int firstColumn, int secondColumn, int row) {
+    return CellInt(table, firstColumn, row) == CellInt(table, secondColumn, row);
+}
 
 // True when the text of the first cell orders before that of the second:
 // compared by character code from the left, a prefix ordering first.
-bool CellTextBefore(const EntityTable& table, int firstColumn, int secondColumn, int row);
+inline bool CellTextBefore(const EntityTable& table, int firstColumn, int secondColumn, int row) {
+    const int32_t first = CellInt(table, firstColumn, row);
+    const int32_t second = CellInt(table, secondColumn, row);
+    // Texts of one digit each order as their values do.
+    if (first >= 0 && first <= 9 && second >= 0 && second <= 9) {
+        return first < second;
+    }
+    return EntityTableText::CanonicalBefore(first, second);
+}
 
 // Removes the row from every column; later rows move up by one.
 void DeleteRow(EntityTable& table, int row);
 
 // Removes every row.
 void ClearTable(EntityTable& table);
+
+// One scan over the rows, from the first to the last, that removes every row
+// for which endsRow(row) says true; endsRow is called once per row, in row
+// order, with the row's index from before the scan, and may read and change
+// that row only (and any other table).
+//
+// A step that scans for rows to remove starts its scan again at the first
+// row after each removal. Where the rows before a removed one are not
+// changed by looking at them again, as in every step of the world, that
+// gives exactly what this one scan gives, without going over the table once
+// per removal.
+template <typename EndsRow>
+void RemoveRowsWhere(EntityTable& table, EndsRow endsRow) {
+    auto& columns = table.Columns();
+    const size_t count = columns.front().size();
+    size_t kept = 0;  // rows before this index are in their final places
+    for (size_t row = 0; row < count; ++row) {
+        if (endsRow(static_cast<int>(row))) {
+            continue;
+        }
+        if (kept != row) {
+            for (auto& column : columns) {
+                column[kept] = column[row];
+            }
+        }
+        ++kept;
+    }
+    for (auto& column : columns) {
+        column.resize(kept);
+    }
+}
 
 // The canonical decimal text of an integer.
 std::string CanonicalText(int32_t value);

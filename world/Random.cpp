@@ -1,5 +1,6 @@
 #include "world/Random.h"
 
+#include <cassert>
 #include <random>
 #include <utility>
 
@@ -23,7 +24,9 @@ void SeedRandom(uint64_t seed) {
 
 int32_t RandomBelow(int32_t n) {
     if (Override()) {
-        return Override()(n);
+        int32_t value = Override()(n);
+        assert(value >= 0 && value < (n > 1 ? n : 1) && "a scripted draw out of its range");
+        return value;
     }
     if (n <= 1) {
         return 0;
