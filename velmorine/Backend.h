@@ -16,6 +16,8 @@ namespace velmorine {
 struct BackendOptions {
     bool headless = false;  // no window: a software renderer into memory
     std::string title;
+    int32_t windowWidth = 640;  // the window's first size
+    int32_t windowHeight = 480;
     bool fullscreen = false;  // start in desktop fullscreen
     bool vsync = true;        // wait for the display's refresh when it can
 };

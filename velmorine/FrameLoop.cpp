@@ -12,6 +12,8 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // A frame later than this behind its beat starts a new beat instead of
 // rushing to catch up.
 constexpr double kPacingSlackMs = 100.0;
+// With vsync, a frame this close to its beat is on time.
+constexpr double kVsyncToleranceMs = 4.0;
 
 }  // namespace
 
@@ -44,6 +46,8 @@ bool FrameLoop::Run() {
     BackendOptions options;
     options.headless = config_.headless;
     options.title = config_.title;
+    options.windowWidth = config_.windowWidth;
+    options.windowHeight = config_.windowHeight;
     options.fullscreen = init_.fullscreen;
     options.vsync = init_.vsync;
     std::string error;
@@ -117,7 +121,12 @@ void FrameLoop::Pace(uint64_t frame) {
         return;
     }
     const double due = beatOrigin_ + double(frame - beatFrame_) * kFrameMs;
-    if (now < due) {
+    if (backend_->PresentWaitsForVsync() && now < due && due - now < kVsyncToleranceMs) {
+        // A 60 Hz display sets the beat itself: sleeping the little that
+        // its refresh and our beat differ would miss the next refresh.
+        beatOrigin_ = now;
+        beatFrame_ = frame;
+    } else if (now < due) {
         backend_->SleepMs(due - now);
     } else if (now - due > kPacingSlackMs) {
         beatOrigin_ = now;

@@ -27,7 +27,8 @@ TEST(ToolingConfig, ReadsEverySwitch) {
                               {"VELMORINE_CAPTURE_FRAMES", "60,1,120"},
                               {"VELMORINE_CAPTURE_DIR", "shots"},
                               {"VELMORINE_STATS", "stats.txt"},
-                              {"VELMORINE_TITLE", "Test"}},
+                              {"VELMORINE_TITLE", "Test"},
+                              {"VELMORINE_WINDOW_SIZE", "960x600"}},
                              &warnings);
     EXPECT_TRUE(config.headless);
     EXPECT_TRUE(config.fixedStep);
@@ -37,6 +38,8 @@ TEST(ToolingConfig, ReadsEverySwitch) {
     EXPECT_EQ(config.captureDir, "shots");
     EXPECT_EQ(config.statsFile, "stats.txt");
     EXPECT_EQ(config.title, "Test");
+    EXPECT_EQ(config.windowWidth, 960);
+    EXPECT_EQ(config.windowHeight, 600);
     EXPECT_EQ(warnings, "");
 }
 
@@ -44,7 +47,8 @@ TEST(ToolingConfig, DefaultsAndMalformedValues) {
     std::string warnings;
     const auto config = Read({{"VELMORINE_HEADLESS", "yes"},
                               {"VELMORINE_QUIT_AFTER_FRAMES", "12x"},
-                              {"VELMORINE_CAPTURE_FRAMES", "1,,2"}},
+                              {"VELMORINE_CAPTURE_FRAMES", "1,,2"},
+                              {"VELMORINE_WINDOW_SIZE", "960x0"}},
                              &warnings);
     EXPECT_FALSE(config.headless);
     EXPECT_FALSE(config.fixedStep);
@@ -52,9 +56,14 @@ TEST(ToolingConfig, DefaultsAndMalformedValues) {
     EXPECT_TRUE(config.captureFrames.empty());
     EXPECT_EQ(config.captureDir, ".");
     EXPECT_EQ(config.title, "Sky Gallery");
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
+    EXPECT_EQ(config.windowWidth, 640);
+    EXPECT_EQ(config.windowHeight, 480);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 3) << warnings;
     for (const char* bad : {"0", "1,", ",1", "a", "-1", "1;2"}) {
         EXPECT_FALSE(ParseFrameList(bad)) << bad;
+    }
+    for (const char* bad : {"960", "x600", "960x", "0x600", "960x600x2", "99999x600", "-1x5"}) {
+        EXPECT_FALSE(ParseWindowSize(bad)) << bad;
     }
 }
 

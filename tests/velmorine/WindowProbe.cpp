@@ -1,6 +1,7 @@
 // Shows a known picture in a real window: a magenta field with a green
 // square at its centre, for as many frames as VELMORINE_QUIT_AFTER_FRAMES
-// says. Usage: velmorine_window_probe <Velmorine.dll> <work dir>
+// says, and prints the mouse position each time it changes as
+// "mouse <x>,<y>" on standard output. Usage: velmorine_window_probe <Velmorine.dll> <work dir>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace {
 velmorine::test::EngineLibrary* engine = nullptr;
 uint32_t picture = 0;
 std::string dir;
+int32_t lastMouse[2] = {-1, -1};
 
 }  // namespace
 
@@ -31,6 +33,16 @@ int main(int argc, char** argv) {
     engine = &library;
     library.RegProcedure(
         2, [] { picture = engine->LoadTextureFromFile((dir + "/probe.bmp").c_str(), 0, -1); });
+    library.RegProcedure(1, [] {
+        int32_t mouse[2] = {0, 0};
+        engine->GetMousePos(mouse);
+        if (mouse[0] != lastMouse[0] || mouse[1] != lastMouse[1]) {
+            std::printf("mouse %d,%d\n", mouse[0], mouse[1]);
+            std::fflush(stdout);
+            lastMouse[0] = mouse[0];
+            lastMouse[1] = mouse[1];
+        }
+    });
     library.RegProcedure(0, [] { engine->DrawTexture2D_Simple(picture, 0, 0, 640, 480, 0, 0); });
     library.PleaseNoLogo();
     library.SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1);

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "velmorine/audio/AudioEnvironment.h"
+#include "velmorine/audio/ChunkLengths.h"
 #include "velmorine/audio/HandleTable.h"
 #include "velmorine/audio/SoundPath.h"
-#include "velmorine/audio/WaveLengths.h"
 
 namespace velmorine::audio {
 namespace {
@@ -102,7 +102,7 @@ std::vector<uint8_t> Chunk(char tag, uint32_t length, size_t present) {
     return out;
 }
 
-TEST(WaveLengths, NoLengthClaimsMoreThanTheFileHas) {
+TEST(ChunkLengths, NoLengthClaimsMoreThanTheFileHas) {
     struct Case {
         const char* name;
         std::vector<uint8_t> in;
@@ -120,19 +120,27 @@ TEST(WaveLengths, NoLengthClaimsMoreThanTheFileHas) {
         {"not riff",
          {'R', 'I', 'F', 'X', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'},
          {'R', 'I', 'F', 'X', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'}},
+        {"bare chunk list",
+         {'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0xFF, 0xFF, 0xFF, 0x7F, 1, 2},
+         {'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2}},
+        {"big-endian form",
+         {'F', 'O', 'R', 'M', 0x7F, 0xFF, 0xFF, 0xFF, 'A', 'I', 'F', 'F',
+          'S', 'S', 'N', 'D', 0,    0,    0x10, 0,    9,   9,   9},
+         {'F', 'O', 'R', 'M', 0, 0, 0, 15, 'A', 'I', 'F', 'F',
+          'S', 'S', 'N', 'D', 0, 0, 0, 3,  9,   9,   9}},
         {"too short for a form",
          {'R', 'I', 'F', 'F', 1, 0, 0, 0},
          {'R', 'I', 'F', 'F', 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = c.in;
-        TrimWaveLengths(bytes);
+        TrimChunkLengths(bytes);
         EXPECT_EQ(bytes, c.out) << c.name;
     }
     // A chunk header that is itself cut off is left alone.
     std::vector<uint8_t> partial = Riff(12, {{'d', 'a', 't', 'a', 0xFF}});
     const std::vector<uint8_t> before = partial;
-    TrimWaveLengths(partial);
+    TrimChunkLengths(partial);
     EXPECT_EQ(std::vector<uint8_t>(partial.begin() + 8, partial.end()),
               std::vector<uint8_t>(before.begin() + 8, before.end()));
 }

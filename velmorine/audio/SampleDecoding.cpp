@@ -1,11 +1,11 @@
 #include "velmorine/audio/SampleDecoding.h"
 
-#include "velmorine/audio/WaveLengths.h"
+#include "velmorine/audio/ChunkLengths.h"
 
 namespace velmorine::audio {
 
 Mix_Chunk* DecodeSample(std::vector<uint8_t>& bytes) {
-    TrimWaveLengths(bytes);
+    TrimChunkLengths(bytes);
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (in == nullptr) {
         SDL_SetError("empty file");

@@ -9,7 +9,7 @@
 
 namespace velmorine::audio {
 
-// Trims the WAV length fields first (see WaveLengths.h); nullptr when no
+// Trims the chunk length fields first (see ChunkLengths.h); nullptr when no
 // decoder accepts the bytes, with the reason in SDL_GetError.
 Mix_Chunk* DecodeSample(std::vector<uint8_t>& bytes);
 

@@ -31,12 +31,20 @@ constexpr Sint64 kMaxSampleBytes = 64 << 20;
 
 enum class DeviceState { kClosed, kOpen, kFailed };
 
+struct Sound;
+void Release(Sound& sound);
+
+// Released when the library is unloaded as well: this object is made at the
+// first sound call, after the library's own globals, so it goes before them
+// and the device is closed before SDL itself is shut down.
 struct Sound {
     DeviceState device = DeviceState::kClosed;
     HandleTable<Mix_Chunk> samples;
     int channels = 0;
     Mix_Music* music = nullptr;
     SDL_RWops* musicFile = nullptr;  // read by the music while it lives
+
+    ~Sound() { Release(*this); }
 };
 
 Sound& State() {
@@ -91,6 +99,37 @@ void UseDriverAndSoundFontsFromEnvironment() {
     if (const auto fonts = ChooseSoundFonts(env, exists)) {
         Mix_SetSoundFonts(fonts->c_str());
     }
+}
+
+void FreeMusic(Sound& sound) {
+    if (sound.music == nullptr) {
+        return;
+    }
+    Mix_HaltMusic();
+    Mix_FreeMusic(sound.music);
+    SDL_RWclose(sound.musicFile);
+    sound.music = nullptr;
+    sound.musicFile = nullptr;
+}
+
+void Release(Sound& sound) {
+    const bool open = sound.device == DeviceState::kOpen;
+    FreeMusic(sound);
+    if (open) {
+        Mix_HaltChannel(-1);
+    }
+    for (Mix_Chunk* chunk : sound.samples.TakeAll()) {
+        if (chunk != nullptr) {
+            Mix_FreeChunk(chunk);
+        }
+    }
+    if (open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    sound.channels = 0;
+    sound.device = DeviceState::kClosed;
 }
 
 }  // namespace
@@ -163,35 +202,11 @@ void PlayMusic(const char* file, bool loop) {
 }
 
 void StopMusic() {
-    Sound& sound = State();
-    if (sound.music == nullptr) {
-        return;
-    }
-    Mix_HaltMusic();
-    Mix_FreeMusic(sound.music);
-    SDL_RWclose(sound.musicFile);
-    sound.music = nullptr;
-    sound.musicFile = nullptr;
+    FreeMusic(State());
 }
 
 void Shutdown() {
-    Sound& sound = State();
-    if (IsOpen()) {
-        StopMusic();
-        Mix_HaltChannel(-1);
-    }
-    for (Mix_Chunk* chunk : sound.samples.TakeAll()) {
-        if (chunk != nullptr) {
-            Mix_FreeChunk(chunk);
-        }
-    }
-    if (IsOpen()) {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    sound.channels = 0;
-    sound.device = DeviceState::kClosed;
+    Release(State());
 }
 
 }  // namespace velmorine::audio

@@ -41,6 +41,19 @@ std::optional<std::set<uint64_t>> ParseFrameList(const std::string& text) {
     return frames;
 }
 
+std::optional<WindowSize> ParseWindowSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto width = ParseCount(std::string_view(text).substr(0, x));
+    const auto height = ParseCount(std::string_view(text).substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > 16384 || *height > 16384) {
+        return std::nullopt;
+    }
+    return WindowSize{int32_t(*width), int32_t(*height)};
+}
+
 ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings) {
     ToolingConfig config;
     auto warn = [&](const std::string& line) {
@@ -75,6 +88,14 @@ ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings) 
     }
     if (const char* v = lookup("VELMORINE_TITLE"); v != nullptr && *v != 0) {
         config.title = v;
+    }
+    if (const char* v = lookup("VELMORINE_WINDOW_SIZE"); v != nullptr && *v != 0) {
+        if (auto size = ParseWindowSize(v)) {
+            config.windowWidth = size->width;
+            config.windowHeight = size->height;
+        } else {
+            warn(std::string("VELMORINE_WINDOW_SIZE is not <width>x<height>: ") + v);
+        }
     }
     return config;
 }

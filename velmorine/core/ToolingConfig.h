@@ -19,6 +19,8 @@ struct ToolingConfig {
     std::string captureDir = ".";       // VELMORINE_CAPTURE_DIR
     std::string statsFile;              // VELMORINE_STATS
     std::string title = "Sky Gallery";  // VELMORINE_TITLE
+    int32_t windowWidth = 640;          // VELMORINE_WINDOW_SIZE, e.g. 960x600
+    int32_t windowHeight = 480;
 };
 
 // Reads the switches through `lookup` (getenv in the engine, a table in
@@ -29,5 +31,12 @@ ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings =
 
 // "1,60,120" -> {1, 60, 120}; nothing when any entry is not a number from 1.
 std::optional<std::set<uint64_t>> ParseFrameList(const std::string& text);
+
+struct WindowSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// "960x600" -> {960, 600}; each side 1..16384.
+std::optional<WindowSize> ParseWindowSize(const std::string& text);
 
 }  // namespace velmorine

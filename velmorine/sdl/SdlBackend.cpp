@@ -82,7 +82,7 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
     }
     videoStarted_ = true;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
+                               SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         *error = std::string("cannot open a window (") + SDL_GetError() + ")";

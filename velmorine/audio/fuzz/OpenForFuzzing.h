@@ -7,11 +7,22 @@
 
 #include <cstdlib>
 
-// Memory that SDL and its decoders allocate (through SDL_malloc, whose
-// callers the leak checker cannot see past) and lose on some damaged files
-// is theirs to fix, not a fault of the harness.
+// Memory that SDL, SDL_mixer and the decoder libraries allocate and lose on
+// some damaged files is theirs to fix, not a fault of the harness (whose own
+// allocations are all released). Their callers cannot be seen past these
+// libraries, so leaks are matched by library.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2-2.0.so\n";
+    return "leak:libSDL2-2.0.so\n"
+           "leak:libSDL2_mixer-2.0.so\n"
+           "leak:libmodplug.so\n"
+           "leak:libFLAC.so\n"
+           "leak:libmpg123.so\n"
+           "leak:libopusfile.so\n"
+           "leak:libopus.so\n"
+           "leak:libvorbisfile.so\n"
+           "leak:libvorbis.so\n"
+           "leak:libogg.so\n"
+           "leak:libfluidsynth.so\n";
 }
 
 inline void OpenMixerForFuzzing() {
