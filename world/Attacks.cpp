@@ -16,8 +16,8 @@ constexpr int32_t AttackLeft = 5;
 constexpr int32_t AttackRight = 599;
 constexpr int32_t CacoAttackTop = 1;
 constexpr int32_t CacoAttackBottom = 179;
-// Where a burst or explosion hurts the player: across the whole view and a
-// little beyond its right edge, at any height.
+// A burst or explosion hurts the player when its screen x lies between the
+// view's left edge and 20 pixels short of its right edge, at any height.
 constexpr int32_t HurtLeft = 0;
 constexpr int32_t HurtRight = 619;
 
