@@ -5,6 +5,7 @@
 #include "world/GameState.h"
 #include "world/Handles.h"
 #include "world/Settings.h"
+#include "world/Sound.h"
 #include "world/Wrapping.h"
 
 namespace {
@@ -59,12 +60,6 @@ int FirstRowHit(const EntityTable& table, RectOfRow rectOf) {
     return -1;
 }
 
-void PlayIfSound(uint32_t sample) {
-    if (Settings.sound) {
-        EngineBinding.PlaySample(sample);
-    }
-}
-
 bool HitSkull() {
     const int row = FirstRowHit(SkullTable, SkullRect);
     if (row < 0) {
@@ -74,7 +69,7 @@ bool HitSkull() {
                            CellInt(SkullTable, SkullColumn::Y, row), DeathKind::Skull, 1,
                            DeathLastFrame::Skull, CellInt(SkullTable, SkullColumn::Mode, row)});
     DeleteRow(SkullTable, row);
-    PlayIfSound(SampleSet.SndLostDie);
+    PlaySampleIfSoundOn(SampleSet.SndLostDie);
     GameState.Score = WrapAdd(GameState.Score, Settings.LostScore);
     return true;
 }
@@ -88,7 +83,7 @@ bool HitCaco() {
               {CellInt(CacoTable, CacoColumn::X, row), CellInt(CacoTable, CacoColumn::Y, row),
                DeathKind::Caco, 1, DeathLastFrame::Caco, 0});
     DeleteRow(CacoTable, row);
-    PlayIfSound(SampleSet.SndCacoDie);
+    PlaySampleIfSoundOn(SampleSet.SndCacoDie);
     GameState.Score = WrapAdd(GameState.Score, Settings.CacoScore);
     return true;
 }
@@ -102,7 +97,7 @@ bool HitFire() {
                            CellInt(FireTable, FireColumn::Y, row), DeathKind::Fire, 1,
                            DeathLastFrame::Fire, CellInt(FireTable, FireColumn::Growth, row)});
     DeleteRow(FireTable, row);
-    PlayIfSound(SampleSet.SndFireDie);
+    PlaySampleIfSoundOn(SampleSet.SndFireDie);
     GameState.Score = WrapAdd(GameState.Score, Settings.FireScore);
     return true;
 }

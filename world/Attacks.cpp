@@ -1,12 +1,11 @@
 #include "world/Attacks.h"
 
-#include "engine/Velmorine_header.h"
 #include "world/DeathKinds.h"
 #include "world/EntityTable.h"
 #include "world/GameState.h"
 #include "world/Handles.h"
 #include "world/Random.h"
-#include "world/Settings.h"
+#include "world/Sound.h"
 #include "world/Wrapping.h"
 
 namespace {
@@ -36,12 +35,6 @@ bool InHurtZone(int32_t x) {
     return screenX >= HurtLeft && screenX <= HurtRight;
 }
 
-void PlayIfSoundOn(uint32_t sample) {
-    if (Settings.sound) {
-        EngineBinding.PlaySample(sample);
-    }
-}
-
 // A burst or explosion at world X: inside the player's view it costs one
 // health point and plays the death sound of what burst, then the hurt sound.
 void HurtIfInView(int32_t x, uint32_t deathSample) {
@@ -49,8 +42,8 @@ void HurtIfInView(int32_t x, uint32_t deathSample) {
         return;
     }
     GameState.Health = WrapSub(GameState.Health, 1);
-    PlayIfSoundOn(deathSample);
-    PlayIfSoundOn(SampleSet.SndRanenie);
+    PlaySampleIfSoundOn(deathSample);
+    PlaySampleIfSoundOn(SampleSet.SndRanenie);
 }
 
 // The row appended last is never picked: the draw is over all rows but it.
@@ -99,7 +92,7 @@ void StepCacoAttack() {
 }
 
 void SpawnFire(int32_t x, int32_t y) {
-    PlayIfSoundOn(SampleSet.SndCacoAtac);
+    PlaySampleIfSoundOn(SampleSet.SndCacoAtac);
     AppendRow(FireTable, {WrapAdd(x, 32), WrapAdd(y, 32), 0});
 }
 
@@ -115,7 +108,7 @@ void StartSkullAttack() {
     if (CellIs(SkullTable, SkullColumn::Mode, row, "10")) {
         return;
     }
-    PlayIfSoundOn(SampleSet.SndSkullAtack);
+    PlaySampleIfSoundOn(SampleSet.SndSkullAtack);
     SetCellText(SkullTable, SkullColumn::Mode, row, "10");
     SetCellText(SkullTable, SkullColumn::Anim, row, "2");
 }
