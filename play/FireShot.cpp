@@ -6,13 +6,13 @@
 #include "world/Handles.h"
 #include "world/Settings.h"
 #include "world/Sound.h"
+#include "world/View.h"
 #include "world/Wrapping.h"
 
 namespace {
 
 constexpr int32_t ShotInset = 14;  // from the crosshair's corner to the shot square
 constexpr int32_t ShotSize = 6;
-constexpr int32_t ChargingMode = 10;
 constexpr int32_t ChargingSkullBase = 44;  // a charging skull is Anim + 44 square
 constexpr int32_t SkullWidth = 32;
 constexpr int32_t SkullHeight = 54;
@@ -24,14 +24,10 @@ HitRect ShotRect() {
             ShotSize, ShotSize};
 }
 
-int32_t ScreenX(const EntityTable& table, int row) {
-    return WrapAdd(CellInt(table, 0, row), GameState.ViewOffset);
-}
-
 HitRect SkullRect(int row) {
     int32_t x = ScreenX(SkullTable, row);
     int32_t y = CellInt(SkullTable, SkullColumn::Y, row);
-    if (CellInt(SkullTable, SkullColumn::Mode, row) == ChargingMode) {
+    if (CellInt(SkullTable, SkullColumn::Mode, row) == AttackingMode) {
         int32_t size = WrapAdd(CellInt(SkullTable, SkullColumn::Anim, row), ChargingSkullBase);
         return {x, y, size, size};
     }

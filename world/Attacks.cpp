@@ -6,6 +6,7 @@
 #include "world/Handles.h"
 #include "world/Random.h"
 #include "world/Sound.h"
+#include "world/View.h"
 #include "world/Wrapping.h"
 
 namespace {
@@ -26,12 +27,12 @@ constexpr int32_t SpitFrame = 4;
 constexpr int32_t ChargeEndGrowth = 40;
 
 bool InAttackColumns(int32_t x) {
-    int32_t screenX = WrapAdd(x, GameState.ViewOffset);
+    int32_t screenX = ScreenX(x);
     return screenX >= AttackLeft && screenX <= AttackRight;
 }
 
 bool InHurtZone(int32_t x) {
-    int32_t screenX = WrapAdd(x, GameState.ViewOffset);
+    int32_t screenX = ScreenX(x);
     return screenX >= HurtLeft && screenX <= HurtRight;
 }
 

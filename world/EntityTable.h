@@ -42,6 +42,9 @@ namespace DeathColumn {
 enum : int { X = 0, Y, Kind, Frame, LastFrame, Extra, Count };
 }
 
+// The Mode of a caco that attacks or a skull that charges: it stands still.
+inline constexpr int32_t AttackingMode = 10;
+
 namespace EntityTableText {
 
 // Reads a literal that is canonical decimal text (an optional minus sign, then
