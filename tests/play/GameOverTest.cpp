@@ -197,7 +197,7 @@ TEST_F(GameOverTest, AnEarlyRestartStopsTheGameOverTimer) {
         const std::vector<std::string> calls = Frame();
         engine.keysDown = {};
         const std::vector<std::string> stops = engine.CallsNamed({"DisableTimer"});
-        EXPECT_EQ(stops, std::vector<std::string>{TimerCall("DisableTimer", GameOverTimer)});
+        ASSERT_EQ(stops, std::vector<std::string>{TimerCall("DisableTimer", GameOverTimer)});
         const auto stop = std::find(calls.begin(), calls.end(), stops.front());
         const auto firstEnable =
             std::find(calls.begin(), calls.end(), TimerCall("EnableTimer", BehaviourTimers[0]));
