@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "velmorine/Backend.h"
 
 namespace velmorine {
 namespace {
+
+// SDL's video drivers that show nothing on any screen.
+bool DrawsNowhere(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 class SdlBackend final : public Backend {
   public:
@@ -81,6 +88,15 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
         return false;
     }
     videoStarted_ = true;
+    // Where no display answers, SDL falls back to its off-screen driver,
+    // whose window nobody sees: the game would run unseen and never end.
+    // That driver serves only when asked for by name.
+    if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        *error = std::string("no display available (only SDL's ") + SDL_GetCurrentVideoDriver() +
+                 " video driver answered)";
+        Close();
+        return false;
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
