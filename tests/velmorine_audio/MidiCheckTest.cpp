@@ -47,11 +47,12 @@ TEST(MidiCheck, AcceptsWellFormedTunesAndRefusesEachFault) {
     const Bytes track = Chunk("MTrk", kNotes + kEndOfTrack);
     const Case cases[] = {
         {"one track of format 0", Header(0, 1, 96) + track, true},
-        {"two tracks of format 1, a tempo, and a chunk of another name between",
+        {"two tracks of format 1 and a tempo",
          Header(1, 2, 96) +
-             Chunk("MTrk", Bytes{0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20} + kEndOfTrack) +
-             Chunk("XFIH", {1, 2, 3}) + track,
+             Chunk("MTrk", Bytes{0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20} + kEndOfTrack) + track,
          true},
+        {"a chunk of another kind among the tracks",
+         Header(1, 2, 96) + track + Chunk("XFIH", {1, 2, 3}) + track, false},
         {"bytes after the last track", Header(0, 1, 96) + track + Bytes{0, 0, 0}, true},
         {"system-exclusive and text events",
          Header(0, 1, 96) +
@@ -72,10 +73,12 @@ TEST(MidiCheck, AcceptsWellFormedTunesAndRefusesEachFault) {
          Header(1, 2, 96) + Chunk("MTrk", kNotes + kEndOfTrack) +
              Bytes{'M', 'T', 'r', 'k', 0x7F, 0, 0, 0},
          false},
-        {"a chunk with bytes for a name", Header(0, 1, 96) + Chunk("\x01\x02\x03\x04", {}) + track,
-         false},
         {"a data byte with no status before it",
          Header(0, 1, 96) + Chunk("MTrk", Bytes{0x00, 60, 100} + kEndOfTrack), false},
+        {"a running status across a meta event",
+         Header(0, 1, 96) +
+             Chunk("MTrk", kNotes + Bytes{0x00, 0xFF, 0x01, 1, 'x', 0x60, 60, 1} + kEndOfTrack),
+         false},
         {"a status byte where a data byte belongs",
          Header(0, 1, 96) + Chunk("MTrk", Bytes{0x00, 0x90, 0x90, 100} + kEndOfTrack), false},
         {"a system message", Header(0, 1, 96) + Chunk("MTrk", Bytes{0x00, 0xF8} + kEndOfTrack),
@@ -86,6 +89,15 @@ TEST(MidiCheck, AcceptsWellFormedTunesAndRefusesEachFault) {
          false},
         {"a meta event longer than its track",
          Header(0, 1, 96) + Chunk("MTrk", Bytes{0x00, 0xFF, 0x01, 0x40, 'x'}), false},
+        {"a time code offset of three bytes",
+         Header(0, 1, 96) +
+             Chunk("MTrk", Bytes{0x00, 0xFF, 0x54, 3, 1, 2, 3} + kNotes + kEndOfTrack),
+         false},
+        {"an end of track with data",
+         Header(0, 1, 96) + Chunk("MTrk", kNotes + Bytes{0x00, 0xFF, 0x2F, 0x01, 0x00}), false},
+        {"an escaped system-exclusive event",
+         Header(0, 1, 96) + Chunk("MTrk", Bytes{0x00, 0xF7, 2, 0x7E, 0x7E} + kNotes + kEndOfTrack),
+         false},
         {"a tempo of zero",
          Header(0, 1, 96) +
              Chunk("MTrk", Bytes{0x00, 0xFF, 0x51, 3, 0, 0, 0} + kNotes + kEndOfTrack),

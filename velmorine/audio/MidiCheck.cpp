@@ -58,6 +58,26 @@ bool Refuse(std::string* why, const char* reason) {
     return false;
 }
 
+// The meta events whose data has one fixed length: end of track, tempo,
+// time code offset, time signature and key signature. The synthesiser
+// refuses the whole file over any other length.
+bool MetaLengthFits(uint8_t type, uint32_t size) {
+    switch (type) {
+        case 0x2F:
+            return size == 0;
+        case 0x51:
+            return size == 3;
+        case 0x54:
+            return size == 5;
+        case 0x58:
+            return size == 4;
+        case 0x59:
+            return size == 2;
+        default:
+            return true;
+    }
+}
+
 struct TrackLength {
     uint64_t ticks = 0;
     uint32_t fastestTempo = kDefaultTempo;
@@ -76,6 +96,9 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
             return Refuse(why, "a track ends without its end-of-track event");
         }
         const uint8_t status = in.Byte();
+        if (status >= 0xF0) {
+            runningStatus = 0;  // meta and system-exclusive events end a running status
+        }
         if (status == 0xFF) {
             uint32_t size = 0;
             if (!in.Has(1)) {
@@ -85,21 +108,24 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
             if (!in.VariableLength(size) || !in.Has(size)) {
                 return Refuse(why, "a meta event runs past the end of its track");
             }
+            if (!MetaLengthFits(type, size)) {
+                return Refuse(why, "a meta event of the wrong length");
+            }
             auto data = in.Bytes(size);
             if (type == 0x2F) {
                 return true;  // end of track; what follows in the chunk is not read
             }
             if (type == 0x51) {
-                if (size != 3) {
-                    return Refuse(why, "a tempo event that is not three bytes long");
-                }
                 const uint32_t tempo = uint32_t(data[0]) << 16 | uint32_t(data[1]) << 8 | data[2];
                 if (tempo == 0) {
                     return Refuse(why, "a tempo of zero");
                 }
                 length.fastestTempo = std::min(length.fastestTempo, tempo);
             }
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == 0xF7) {
+            return Refuse(why,
+                          "an escaped system-exclusive event, which the synthesiser cannot read");
+        } else if (status == 0xF0) {
             uint32_t size = 0;
             if (!in.VariableLength(size) || !in.Has(size)) {
                 return Refuse(why, "a system-exclusive event runs past the end of its track");
@@ -129,10 +155,6 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
             }
         }
     }
-}
-
-bool IsChunkName(std::span<const uint8_t> name) {
-    return std::all_of(name.begin(), name.end(), [](uint8_t c) { return c >= 0x20 && c < 0x7F; });
 }
 
 }  // namespace
@@ -167,16 +189,14 @@ bool CheckMidiFile(std::span<const uint8_t> bytes, std::string* why) {
         }
         auto name = in.Bytes(4);
         const uint32_t size = in.BigEndian(4);
-        if (!IsChunkName(name)) {
-            return Refuse(why, "a chunk without a name");
+        // The synthesiser is not to be trusted with chunks of other kinds.
+        if (std::memcmp(name.data(), "MTrk", 4) != 0) {
+            return Refuse(why, "a chunk other than a track among the tracks");
         }
         if (!in.Has(size)) {
             return Refuse(why, "a chunk runs past the end of the file");
         }
         auto chunk = in.Bytes(size);
-        if (std::memcmp(name.data(), "MTrk", 4) != 0) {
-            continue;
-        }
         TrackLength length;
         if (!CheckTrack(chunk, length, why)) {
             return false;

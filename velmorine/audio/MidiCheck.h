@@ -16,9 +16,11 @@ inline constexpr double kShortestTuneSeconds = 0.05;
 
 // True when `bytes` is a MIDI file of format 0 or 1 with a header of six
 // bytes, a time division in ticks per quarter note, as many track chunks as
-// the header says (other chunks with a four-letter name may come between),
-// every chunk and every event inside the file and its track, every track
-// ending with its end-of-track event, and a length of at least
+// the header says right after it,
+// every chunk and every event inside the file and its track, the meta events
+// of a fixed length with that length, no escaped system-exclusive event
+// (F7 where an event begins), every track ending with its
+// end-of-track event, and a length of at least
 // kShortestTuneSeconds even at its fastest tempo. Otherwise false, with the
 // reason in *why when `why` is given.
 bool CheckMidiFile(std::span<const uint8_t> bytes, std::string* why);
