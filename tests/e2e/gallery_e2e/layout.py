@@ -10,9 +10,6 @@ BANNER = (220, 180, 200, 120)      # the game-over picture
 PROMPT_TEXT = (140, 400, 360, 40)  # the restart prompt at scale 2
 # The upper sky, where nothing of the status display or the gun is drawn.
 UPPER_SKY = (0, 40, 640, 170)
-# Hills and ground from above the head to the middle of the screen: the near
-# sky layer hides the cacos here, so only what is drawn over it shows.
-GROUND = (0, 330, 300, 86)
 
 
 def bullet(n):
