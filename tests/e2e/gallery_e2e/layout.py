@@ -7,7 +7,7 @@ HEAD = (1, 416, 48, 64)
 HEALTH_TEXT = (72, 426, 160, 54)   # health x 20 at scale 3
 SCORE_TEXT = (4, 5, 220, 30)       # "Очки:" and the score at scale 1.5
 BANNER = (220, 180, 200, 120)      # the game-over picture
-PROMPT_TEXT = (140, 400, 360, 40)  # the restart prompt at scale 2
+PROMPT_TEXT = (140, 398, 360, 34)  # the restart prompt at scale 2, above the health
 # The upper sky, where nothing of the status display or the gun is drawn.
 UPPER_SKY = (0, 40, 640, 170)
 
