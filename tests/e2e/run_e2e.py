@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs one end-to-end session of the game:
     run_e2e.py SESSION GAME_DIR OUT_DIR
-SESSION is newcomer, fight, lost-game, failures or window; GAME_DIR is the
+SESSION is newcomer, fight, lost-game, failures, cut-short-engine or
+window; GAME_DIR is the
 ready-to-run game folder (copied afresh for every run); the captures of the
 session are kept in OUT_DIR."""
 
@@ -14,8 +15,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gallery_e2e import game  # noqa: E402
 from gallery_e2e.checks import Checks  # noqa: E402
 
-SESSIONS = {"newcomer": "newcomer", "fight": "fight", "lost-game": "lost_game",
-            "failures": "failures", "window": "window"}
+SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
+            "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
+            "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run")}
 
 
 def main(argv):
@@ -24,10 +26,11 @@ def main(argv):
         return 2
     session, game_dir, out_dir = argv[1], os.path.abspath(argv[2]), os.path.abspath(argv[3])
     game.check_namespaces_work()
-    module = importlib.import_module("gallery_e2e." + SESSIONS[session])
+    module_name, procedure = SESSIONS[session]
+    module = importlib.import_module("gallery_e2e." + module_name)
     checks = Checks(session)
     try:
-        status = module.run(game_dir, out_dir, checks)
+        status = getattr(module, procedure)(game_dir, out_dir, checks)
     except AssertionError as failure:
         checks.that(False, str(failure))
         status = None

@@ -134,3 +134,28 @@ def read_bmp24(path):
     if height > 0:
         lines.reverse()
     return Image(width, abs(height), lines)
+
+
+def read_xwd(data):
+    """An X window dump (as xwd writes it) of a true-colour screen with 24 or
+    32 bits per pixel."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, _, pixmap_format, _, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks, colours = fields[14:17], fields[19]
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
+        raise ValueError("only true-colour screen dumps of 24 or 32 bits per pixel")
+    start = header_size + colours * 12
+    step = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    lines = []
+    for y in range(height):
+        row = data[start + y * bytes_per_line:start + (y + 1) * bytes_per_line]
+        line = bytearray(width * 3)
+        for x in range(width):
+            value = int.from_bytes(row[x * step:x * step + step], order)
+            for c in range(3):
+                line[3 * x + c] = (value & masks[c]) >> shifts[c]
+        lines.append(bytes(line))
+    return Image(width, height, lines)
