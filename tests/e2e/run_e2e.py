@@ -10,6 +10,7 @@ import importlib
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gallery_e2e import game  # noqa: E402
