@@ -244,6 +244,16 @@ void BindEngineEntryPoints();
 // nothing matched. Terminating the program's own process ends it there.
 bool TerminateProcessesByName(const char* executableName);
 
+// The matching rule of TerminateProcessesByName: the file-name part of the
+// executable text (after its last backslash or colon, and on systems other
+// than Windows its last '/'), or else the whole text, equals the name. Only
+// the ASCII letters a to z are compared without regard to case.
+bool ExecutableTextMatches(const char* executableText, const char* name);
+
+// The export names bound into EngineBinding, EngineEntryPointCount of them,
+// in declaration order.
+const char* const* EngineEntryPointNames();
+
 // Terminates the processes of that executable name (when the name is not
 // empty), then releases the engine library.
 void FreeEngineLibrary(const char* executableName);

@@ -1,12 +1,12 @@
 #include "world/GameStart.h"
 
+#include "platform/Platform.h"
 #include "world/Attacks.h"
 #include "world/DataFiles.h"
 #include "world/DeathAnimations.h"
 #include "world/EntityTable.h"
 #include "world/GameState.h"
 #include "world/Handles.h"
-#include "world/HighResolutionCount.h"
 #include "world/Random.h"
 #include "world/Settings.h"
 #include "world/Spawning.h"
@@ -115,7 +115,7 @@ void InitHook() {
     CreateTimers();
     EngineBinding.DisableTimer(ShotTimer);  // runs only while a shot cycles
     GameState.GunReady = true;
-    SeedRandom(HighResolutionCount());
+    SeedRandom(platform::HighResolutionCount());
 }
 
 void RestartGame() {

@@ -19,6 +19,8 @@ struct DftGlyph {
     int16_t offsetY = 0;            // top of the line to the bitmap's top edge
     int16_t advance = 0;            // pen movement after the glyph
     std::vector<uint8_t> coverage;  // width * height bytes, rows from the top
+
+    friend bool operator==(const DftGlyph&, const DftGlyph&) = default;
 };
 
 struct DftFont {
@@ -26,6 +28,8 @@ struct DftFont {
     uint16_t baseline = 0;    // nominal pixels
     uint16_t oversample = 1;  // stored pixels per nominal pixel
     std::array<DftGlyph, 256> glyphs;
+
+    friend bool operator==(const DftFont&, const DftFont&) = default;
 };
 
 // Parses a whole .dft file. On a file that breaks any rule of the format it

@@ -1,0 +1,40 @@
+// A reader of INI text with the conventions of the Windows private-profile
+// reader: section and key names match without regard to letter case; blanks
+// around names and values are dropped; lines whose first non-blank character
+// is ';' are comments; one pair of matching quotes (" or ') around a value is
+// removed; the first line of a key in its section counts; a value is cut to
+// ValueCapacity characters and ends at a zero byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class IniFile {
+  public:
+    // A value is read into a buffer of 2048 characters, its zero included.
+    static constexpr size_t ValueCapacity = 2047;
+    // Text beyond this many bytes of a file is not read.
+    static constexpr size_t ReadLimit = 16u << 20;
+
+    // Reads the file (a missing or unreadable one reads as empty text).
+    explicit IniFile(const std::string& fileName);
+    static IniFile FromText(std::string text);
+
+    // The key's value, or the default when the section or key is missing.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+
+    // The value as an integer; a value of more than two characters beginning
+    // with 0x or 0X is read as $ and the rest. The default when it does not
+    // convert.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+
+    // True when the value reads as an integer other than 0.
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  private:
+    IniFile() = default;
+    std::string text_;
+};

@@ -1,0 +1,108 @@
+// The one place where the game meets the operating system. On Windows these
+// are the system's own functions; elsewhere the same names stand in for them
+// with the same meaning, so that the code above reads the same everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#if defined(_WIN32)
+
+// The game uses the 8-bit forms of the system's functions and records, so it
+// is built without UNICODE.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// windows.h must come first.
+#include <tlhelp32.h>
+
+#else
+
+using BOOL = int32_t;
+using DWORD = uint32_t;
+using UINT = uint32_t;
+using LPCSTR = const char*;
+using HANDLE = void*;
+using HMODULE = void*;
+using HWND = void*;
+using FARPROC = void (*)();
+
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+inline constexpr DWORD MAX_PATH = 260;
+inline constexpr DWORD TH32CS_SNAPPROCESS = 2;
+inline constexpr DWORD PROCESS_TERMINATE = 1;
+inline constexpr UINT MB_OK = 0;
+inline constexpr UINT MB_ICONERROR = 0x10;
+inline constexpr int IDOK = 1;
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(intptr_t{-1});
+
+// The 8-bit process entry record, laid out as in the 32-bit system (296
+// bytes). Only th32ProcessID and szExeFile are filled in here.
+struct PROCESSENTRY32 {
+    DWORD dwSize;
+    DWORD cntUsage;
+    DWORD th32ProcessID;
+    DWORD th32DefaultHeapID;
+    DWORD th32ModuleID;
+    DWORD cntThreads;
+    DWORD th32ParentProcessID;
+    int32_t pcPriClassBase;
+    DWORD dwFlags;
+    char szExeFile[MAX_PATH];
+};
+static_assert(sizeof(PROCESSENTRY32) == 296);
+
+// Libraries. A bare file name is looked for in the executable's directory,
+// then in the current directory; a name holding a '/' is used as given.
+HMODULE LoadLibraryA(LPCSTR fileName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL FreeLibrary(HMODULE module);  // FALSE for a null or unknown handle
+
+// Writes "<caption>: <text>" as one line to standard error; returns IDOK.
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// A snapshot of the process list, in the order of process identifiers. The
+// executable text of an entry is the file name of the process's executable,
+// or the process name where the executable cannot be read. Only the process
+// flag is supported; dwSize must be at least sizeof(PROCESSENTRY32).
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
+BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry);
+BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry);
+
+// Opening fails (null) for a process that does not exist or that this user
+// may not signal. Terminating the own process exits at once with the code;
+// any other process is sent the kill signal.
+HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
+// Releases a snapshot or process handle.
+BOOL CloseHandle(HANDLE handle);
+
+#endif
+
+namespace platform {
+
+// The separator of path parts.
+#if defined(_WIN32)
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// The process's current working directory as the system reports it, or an
+// empty text when it cannot be obtained.
+std::string CurrentDirectory();
+
+// True when a file of that name exists; a directory does not count.
+bool FileExists(const char* path);
+
+// The system's high-resolution counter and its ticks per second.
+uint64_t HighResolutionCount();
+uint64_t HighResolutionFrequency();
+
+}  // namespace platform

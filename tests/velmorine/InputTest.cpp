@@ -1,0 +1,157 @@
+// The virtual-key table, the held-input state and the input script.
+#include <gtest/gtest.h>
+
+#include "velmorine/core/InputScript.h"
+#include "velmorine/core/InputState.h"
+#include "velmorine/core/VirtualKeys.h"
+
+namespace velmorine {
+namespace {
+
+std::vector<uint16_t> Keys(int32_t vk) {
+    auto keys = PhysicalKeysForVirtualKey(vk);
+    return {keys.begin(), keys.end()};
+}
+
+TEST(VirtualKeys, MapsTheKeysGamesUseToPhysicalKeys) {
+    struct Case {
+        int32_t vk;
+        std::vector<uint16_t> keys;  // HID usage IDs
+    };
+    const Case cases[] = {
+        {'A', {4}},
+        {'Z', {29}},
+        {'N', {17}},
+        {'Y', {28}},
+        {'0', {39}},
+        {'1', {30}},
+        {'9', {38}},
+        {0x0D, {40, 88}},
+        {0x1B, {41}},
+        {0x20, {44}},
+        {0x25, {80}},
+        {0x26, {82}},
+        {0x27, {79}},
+        {0x28, {81}},
+        {0x10, {225, 229}},
+        {0x11, {224, 228}},
+        {0x12, {226, 230}},
+        {0xA0, {225}},
+        {0xA5, {230}},
+        {0x70, {58}},
+        {0x7B, {69}},
+        {0x60, {98}},
+        {0x61, {89}},
+        {0x08, {42}},
+        {0x09, {43}},
+        {0x2E, {76}},
+        {0xBD, {45}},
+        // No key: unknown codes, out of range.
+        {0x07, {}},
+        {0xFF, {}},
+        {256, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Keys(c.vk), c.keys) << "virtual key 0x" << std::hex << c.vk;
+    }
+}
+
+TEST(VirtualKeys, ScriptNamesForKeys) {
+    struct Case {
+        const char* name;
+        std::optional<int32_t> vk;
+    };
+    const Case cases[] = {
+        {"Left", 0x25},
+        {"ESC", 0x1B},
+        {"enter", 0x0D},
+        {"space", 0x20},
+        {"y", 'Y'},
+        {"N", 'N'},
+        {"7", '7'},
+        {"27", 27},
+        {"0x1b", 0x1B},
+        {"F1", 0x70},
+        {"f12", 0x7B},
+        {"shift", 0x10},
+        {"", std::nullopt},
+        {"F0", std::nullopt},
+        {"F25", std::nullopt},
+        {"300", std::nullopt},
+        {"what", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VirtualKeyFromName(c.name), c.vk) << c.name;
+    }
+}
+
+TEST(InputState, EitherSideKeyAndEitherSourceCountAsHeld) {
+    InputState input;
+    input.Device().SetKey(229, true);  // right Shift
+    EXPECT_TRUE(input.IsVirtualKeyHeld(0x10));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(0xA1));
+    EXPECT_FALSE(input.IsVirtualKeyHeld(0xA0));
+    input.Script().SetKey(88, true);  // keypad Enter from the script
+    EXPECT_TRUE(input.IsVirtualKeyHeld(0x0D));
+    input.Device().left = true;
+    EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(kVkLeftButton));
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kRight));
+    input.Device().mouse = Point{-20, 900};
+    EXPECT_EQ(input.MousePosition(), (Point{0, 479}));
+    input.Script().mouse = Point{10, 20};
+    input.Script().hasMouse = true;
+    EXPECT_EQ(input.MousePosition(), (Point{10, 20}));
+}
+
+TEST(InputScript, AppliesChangesOnTheirFramesAndHoldsThem) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        script.Parse("# a comment\n"
+                     "\n"
+                     "3 up left\n"
+                     "1 down left\r\n"
+                     "1 mouse 5 6\n"
+                     "2 left 1\n"
+                     "3 left 0\n"
+                     "3 right 1\n",
+                     &error))
+        << error;
+    InputState input;
+    script.Apply(1, input);
+    EXPECT_TRUE(input.IsVirtualKeyHeld(0x25));
+    EXPECT_EQ(input.MousePosition(), (Point{5, 6}));
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft));
+    script.Apply(2, input);
+    EXPECT_TRUE(input.IsVirtualKeyHeld(0x25));
+    EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft));
+    script.Apply(3, input);
+    EXPECT_FALSE(input.IsVirtualKeyHeld(0x25));
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft));
+    EXPECT_TRUE(input.IsButtonHeld(MouseButton::kRight));
+    // A frame skipped by the caller still gets its changes later.
+    InputScript late;
+    ASSERT_TRUE(late.Parse("2 down Esc\n", &error));
+    InputState other;
+    late.Apply(5, other);
+    EXPECT_TRUE(other.IsVirtualKeyHeld(0x1B));
+}
+
+TEST(InputScript, RefusesBadLinesNamingTheLine) {
+    const char* bad[] = {
+        "0 down A",    "x down A", "1 down",   "1 down nokey", "1 mouse 5",
+        "1 mouse a b", "1 left 2", "1 jump 1", "1 down A B",   "-1 down A",
+    };
+    for (const char* line : bad) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(std::string("1 down A\n") + line + "\n", &error)) << line;
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << line << " -> " << error;
+        EXPECT_TRUE(script.IsEmpty()) << line;
+    }
+}
+
+}  // namespace
+}  // namespace velmorine

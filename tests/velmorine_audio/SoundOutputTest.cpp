@@ -1,0 +1,215 @@
+// What the sound entry points put into the mix, heard through SDL's disk
+// driver, which writes the mix to a file in real time.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/velmorine_audio/DiskOutput.h"
+#include "tests/velmorine_audio/SoundFiles.h"
+#include "velmorine/audio/SoundExports.h"
+#include "velmorine/audio/SoundSystem.h"
+
+namespace velmorine::testing {
+namespace {
+
+constexpr int kSilence = 16;  // below this magnitude a frame counts as silent
+
+size_t Frames(double seconds) {
+    return static_cast<size_t>(seconds * kOutputRate);
+}
+
+class SoundOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmorine-sound-" + std::to_string(getpid()) + "-" + test->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        output_ = (dir_ / "mix.raw").string();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+        unsetenv("VELMORINE_HEADLESS");
+    }
+
+    void TearDown() override {
+        audio::Shutdown();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = (dir_ / name).string();
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    // Lets the mix run `seconds` beyond what is written now, then closes the
+    // device so that the whole mix is on disk.
+    std::vector<int16_t> MixFor(double seconds) {
+        EXPECT_TRUE(WaitForFrames(output_, FramesWritten(output_) + Frames(seconds)));
+        audio::Shutdown();
+        return ReadLeftChannel(output_);
+    }
+
+    std::filesystem::path dir_;
+    std::string output_;
+};
+
+TEST_F(SoundOutput, PlayedSampleIsHeardAsWritten) {
+    const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.3, 44100), 44100));
+    ASSERT_TRUE(DirectSoundInit());
+    // The game names its files with backslashes.
+    std::string name = wav;
+    name[name.rfind('/')] = '\\';
+    PlaySample(LoadSample(name.c_str(), 0, 0));
+    const auto mix = MixFor(0.8);
+
+    const size_t start = FirstAbove(mix, kSilence);
+    ASSERT_LT(start, mix.size()) << "the sample was not heard";
+    size_t end = start;
+    for (size_t i = start; i < mix.size(); ++i) {
+        end = std::abs(mix[i]) > kSilence ? i : end;
+    }
+    size_t crossings = 0;
+    for (size_t i = start + 1; i <= end; ++i) {
+        crossings += (mix[i - 1] < 0) != (mix[i] < 0) ? 1 : 0;
+    }
+    const double seconds = static_cast<double>(end - start) / kOutputRate;
+    EXPECT_NEAR(seconds, 0.3, 0.01);
+    EXPECT_NEAR(Peak(mix, start, end), 8000, 80);
+    EXPECT_NEAR(static_cast<double>(crossings) / 2 / seconds, 440, 10);
+}
+
+TEST_F(SoundOutput, OneSampleOverlapsItselfAndABurstIsNeverCut) {
+    // A constant level adds up exactly however the starts fall in the mix.
+    const std::string wav = Write("level.wav", WavBytes(Tone(0, 400, 0.5, 44100), 44100));
+    ASSERT_TRUE(DirectSoundInit());
+    const uint32_t first = LoadSample(wav.c_str(), 0, 0);
+    const uint32_t second = LoadSample(wav.c_str(), 0, 0);
+    EXPECT_NE(first, second);
+    // Forty at once: more than the channels the mixer starts with.
+    for (int i = 0; i < 20; ++i) {
+        PlaySample(first);
+        PlaySample(second);
+    }
+    const auto mix = MixFor(1.0);
+    EXPECT_EQ(Peak(mix, 0, mix.size()), 40 * 400);
+    const auto all = std::count(mix.begin(), mix.end(), int16_t{40 * 400});
+    EXPECT_GT(all, static_cast<ptrdiff_t>(Frames(0.4)));
+}
+
+// A tune of one second: four eighth notes of a square lead.
+std::vector<uint8_t> Tune() {
+    return MidiBytes(80, {60, 64, 67, 72}, 2);
+}
+
+TEST_F(SoundOutput, MidiTuneIsHeardLoopedUntilStopped) {
+    const std::string mid = Write("tune.mid", Tune());
+    ASSERT_TRUE(DirectSoundInit());
+    PlayMusic(mid.c_str(), 1);
+    ASSERT_TRUE(WaitForFrames(output_, FramesWritten(output_) + Frames(2.5)));
+    StopMusic();
+    const auto mix = MixFor(1.0);
+
+    const size_t start = FirstAbove(mix, 300);
+    ASSERT_LT(start, mix.size()) << "the tune was not heard";
+    EXPECT_LT(Peak(mix, start, mix.size()), 32000) << "the music clips";
+    // The second time through is heard as well as the first.
+    EXPECT_GT(Peak(mix, start + Frames(1.1), start + Frames(1.9)), 300);
+    // StopMusic silences it at once, with no tail.
+    EXPECT_LE(Peak(mix, mix.size() - Frames(0.7), mix.size()), kSilence);
+}
+
+TEST_F(SoundOutput, MidiTuneWithoutLoopPlaysOnce) {
+    const std::string mid = Write("tune.mid", Tune());
+    ASSERT_TRUE(DirectSoundInit());
+    PlayMusic(mid.c_str(), 0);
+    const auto mix = MixFor(3.5);
+    const size_t start = FirstAbove(mix, 300);
+    ASSERT_LT(start, mix.size()) << "the tune was not heard";
+    EXPECT_GT(Peak(mix, start + Frames(0.5), start + Frames(0.9)), 300);
+    // Past the last note and its fading, the tune does not come round again.
+    EXPECT_LE(Peak(mix, start + Frames(2.2), mix.size()), kSilence);
+}
+
+TEST_F(SoundOutput, MissingFilesAreOneLineEachAndSilence) {
+    ASSERT_TRUE(DirectSoundInit());
+    const std::string wav = (dir_ / "no-such.wav").string();
+    const std::string bad = Write("garbage.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'});
+    const std::string mid = (dir_ / "no-such.mid").string();
+    ::testing::internal::CaptureStderr();
+    const uint32_t missing = LoadSample(wav.c_str(), 0, 0);
+    const uint32_t unreadable = LoadSample(bad.c_str(), 0, 0);
+    PlaySample(missing);
+    PlaySample(unreadable);
+    PlayMusic(mid.c_str(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(missing, 0u);
+    EXPECT_NE(unreadable, 0u);
+    EXPECT_NE(missing, unreadable);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+    for (const std::string& name : {wav, bad, mid}) {
+        EXPECT_NE(said.find(name), std::string::npos) << said;
+    }
+    const auto mix = MixFor(0.3);
+    EXPECT_LE(Peak(mix, 0, mix.size()), kSilence);
+}
+
+TEST_F(SoundOutput, CallsOutOfOrderOrWithNothingAreHarmless) {
+    const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.2, 44100), 44100));
+    const std::string mid = Write("tune.mid", Tune());
+    // Before the sound system is up: handles come back, nothing sounds.
+    const uint32_t early = LoadSample(wav.c_str(), 0, 0);
+    EXPECT_NE(early, 0u);
+    PlaySample(early);
+    PlayMusic(mid.c_str(), 1);
+    StopMusic();
+
+    ASSERT_TRUE(DirectSoundInit());
+    EXPECT_TRUE(DirectSoundInit());  // a second call keeps the open device
+    const uint32_t nameless = LoadSample(nullptr, 0, 0);
+    EXPECT_NE(nameless, 0u);
+    EXPECT_NE(nameless, early);
+    for (uint32_t handle : {early, nameless, 0u, 12345u, 0xFFFFFFFFu}) {
+        PlaySample(handle);
+    }
+    PlayMusic(nullptr, 1);
+    StopMusic();
+    StopMusic();
+    const auto mix = MixFor(0.3);
+    EXPECT_LE(Peak(mix, 0, mix.size()), kSilence);
+}
+
+TEST_F(SoundOutput, WithoutADeviceItSaysSoOnceAndStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.2, 44100), 44100));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(DirectSoundInit());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    EXPECT_FALSE(DirectSoundInit());  // no second try
+    const uint32_t sample = LoadSample(wav.c_str(), 0, 0);
+    PlaySample(sample);
+    PlayMusic(wav.c_str(), 1);
+    StopMusic();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(sample, 0u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(FramesWritten(output_), 0u);
+}
+
+TEST_F(SoundOutput, HeadlessNeedsNoDevice) {
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("VELMORINE_HEADLESS", "1", 1);
+    EXPECT_TRUE(DirectSoundInit());
+    const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.2, 44100), 44100));
+    PlaySample(LoadSample(wav.c_str(), 0, 0));
+    EXPECT_EQ(FramesWritten(output_), 0u);  // the dummy driver, not the disk
+}
+
+}  // namespace
+}  // namespace velmorine::testing

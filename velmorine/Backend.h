@@ -1,0 +1,62 @@
+// What the engine needs of a window system and renderer. One backend, on
+// SDL, lives in sdl/; nothing else in the engine includes SDL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "velmorine/core/Colour.h"
+#include "velmorine/core/Geometry.h"
+#include "velmorine/core/Image.h"
+#include "velmorine/core/InputState.h"
+
+namespace velmorine {
+
+struct BackendOptions {
+    bool headless = false;  // no window: a software renderer into memory
+    std::string title;
+    int32_t windowWidth = 640;  // the window's first size
+    int32_t windowHeight = 480;
+    bool fullscreen = false;  // start in desktop fullscreen
+    bool vsync = true;        // wait for the display's refresh when it can
+};
+
+// A texture of the backend; 0 is none.
+using BackendTexture = uint32_t;
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // On failure says why in one phrase.
+    virtual bool Open(const BackendOptions& options, std::string* error) = 0;
+    virtual void Close() = 0;
+
+    // Reads the devices into input.Device(); returns false when the user
+    // asked to close the window.
+    virtual bool PollEvents(InputState& input) = 0;
+
+    // Fills the 640x480 frame with black.
+    virtual void ClearFrame() = 0;
+    virtual BackendTexture CreateTexture(const Image& image) = 0;
+    // Draws source (pixels of the texture) stretched to destination (screen
+    // pixels), flipped left to right when mirror is set, multiplied by the
+    // colour and alpha of `tint` (white, opaque: unchanged).
+    virtual void Draw(BackendTexture texture, const Rect& source, const RectF& destination,
+                      bool mirror, Rgba tint) = 0;
+    virtual void FillRect(const Rect& rect, Rgba colour) = 0;
+    // The frame as drawn so far, 640x480.
+    virtual bool ReadFrame(Image& frame) = 0;
+    virtual void Present() = 0;
+
+    // True when Present waits for the display's refresh.
+    virtual bool PresentWaitsForVsync() const = 0;
+    // Milliseconds of a monotonic wall clock.
+    virtual double WallClockMs() const = 0;
+    virtual void SleepMs(double ms) = 0;
+};
+
+std::unique_ptr<Backend> MakeSdlBackend();
+
+}  // namespace velmorine

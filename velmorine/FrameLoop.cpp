@@ -1,0 +1,137 @@
+#include "velmorine/FrameLoop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "velmorine/RunTooling.h"
+
+namespace velmorine {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+// A frame later than this behind its beat starts a new beat instead of
+// rushing to catch up.
+constexpr double kPacingSlackMs = 100.0;
+// With vsync, a frame this close to its beat is on time.
+constexpr double kVsyncToleranceMs = 4.0;
+
+}  // namespace
+
+FrameLoop& FrameLoop::Instance() {
+    static FrameLoop loop;
+    return loop;
+}
+
+void FrameLoop::Register(int32_t slot, Procedure procedure) {
+    if (slot >= 0 && slot < int32_t(procedures_.size())) {
+        procedures_[size_t(slot)] = procedure;
+    }
+}
+
+bool FrameLoop::Run() {
+    if (running_) {
+        return false;
+    }
+    ApplyHeadlessAudioDefault();
+    std::string warnings;
+    config_ = ReadToolingConfig([](const char* name) { return std::getenv(name); }, &warnings);
+    if (!warnings.empty()) {
+        std::fprintf(stderr, "Velmorine: %s", warnings.c_str());
+    }
+    if (init_.width != 640 || init_.height != 480) {
+        std::fprintf(stderr, "Velmorine: the screen is always 640x480, not %dx%d\n", init_.width,
+                     init_.height);
+    }
+    backend_ = MakeSdlBackend();
+    BackendOptions options;
+    options.headless = config_.headless;
+    options.title = config_.title;
+    options.windowWidth = config_.windowWidth;
+    options.windowHeight = config_.windowHeight;
+    options.fullscreen = init_.fullscreen;
+    options.vsync = init_.vsync;
+    std::string error;
+    const double startMs = backend_->WallClockMs();
+    if (!backend_->Open(options, &error)) {
+        std::fprintf(stderr,
+                     "Velmorine: %s; the engine does not run (VELMORINE_HEADLESS=1 runs it "
+                     "without a window)\n",
+                     error.c_str());
+        backend_.reset();
+        return false;
+    }
+    running_ = true;
+    quitAsked_ = false;
+    input_.Reset();
+    RunTooling tooling(config_, startMs);
+
+    if (!skipLogo_ && !config_.headless) {
+        ShowLogo();
+    }
+    now_ = 0;
+    if (!quitAsked_ && procedures_[kStartUpSlot] != nullptr) {
+        procedures_[kStartUpSlot]();
+    }
+    // The first frame comes one frame's time after the start-up procedure.
+    clockOrigin_ = backend_->WallClockMs() - kFrameMs;
+    for (uint64_t frame = 1; !quitAsked_; ++frame) {
+        now_ =
+            config_.fixedStep ? double(frame) * kFrameMs : backend_->WallClockMs() - clockOrigin_;
+        if (!backend_->PollEvents(input_)) {
+            break;  // the window was closed
+        }
+        tooling.ApplyInput(frame, input_);
+        if (procedures_[kProcessSlot] != nullptr) {
+            procedures_[kProcessSlot]();
+        }
+        timers_.RunDue(now_);
+        backend_->ClearFrame();
+        if (procedures_[kDrawSlot] != nullptr) {
+            procedures_[kDrawSlot]();
+        }
+        tooling.CaptureIfAsked(frame, *backend_);
+        backend_->Present();
+        tooling.FramePresented(backend_->WallClockMs());
+        if (config_.quitAfterFrames != 0 && frame >= config_.quitAfterFrames) {
+            quitAsked_ = true;
+        }
+        if (!quitAsked_) {
+            Pace(frame);
+        }
+    }
+    tooling.Finish();
+    textures_.ForgetBackendTextures();
+    fonts_.ForgetBackendTextures();
+    backend_->Close();
+    backend_.reset();
+    running_ = false;
+    return true;
+}
+
+// Holds the loop to 60 frames per second; headless with the fixed step it
+// runs as fast as it can.
+void FrameLoop::Pace(uint64_t frame) {
+    if (config_.headless && config_.fixedStep) {
+        return;
+    }
+    const double now = backend_->WallClockMs();
+    if (frame == 1) {
+        beatOrigin_ = now;
+        beatFrame_ = frame;
+        return;
+    }
+    const double due = beatOrigin_ + double(frame - beatFrame_) * kFrameMs;
+    if (backend_->PresentWaitsForVsync() && now < due && due - now < kVsyncToleranceMs) {
+        // A 60 Hz display sets the beat itself: sleeping the little that
+        // its refresh and our beat differ would miss the next refresh.
+        beatOrigin_ = now;
+        beatFrame_ = frame;
+    } else if (now < due) {
+        backend_->SleepMs(due - now);
+    } else if (now - due > kPacingSlackMs) {
+        beatOrigin_ = now;
+        beatFrame_ = frame;
+    }
+}
+
+}  // namespace velmorine

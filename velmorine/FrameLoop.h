@@ -1,0 +1,74 @@
+// The engine's run: the registered procedures, the clock, the timers and
+// the frames. One frame is: read the devices (and the input script), call
+// the process procedure, call the due timers, clear the frame, call the draw
+// procedure, capture it when asked, present it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "velmorine/Backend.h"
+#include "velmorine/Text.h"
+#include "velmorine/Textures.h"
+#include "velmorine/core/InputState.h"
+#include "velmorine/core/TimerSchedule.h"
+#include "velmorine/core/ToolingConfig.h"
+
+namespace velmorine {
+
+using Procedure = void (*)();
+
+enum ProcedureSlot : int32_t { kDrawSlot = 0, kProcessSlot = 1, kStartUpSlot = 2 };
+
+struct InitParameters {
+    int32_t width = 640;
+    int32_t height = 480;
+    int32_t bitsPerPixel = 32;
+    bool fullscreen = false;  // fourth value non-zero
+    bool vsync = true;        // fifth value non-zero
+};
+
+class FrameLoop {
+  public:
+    static FrameLoop& Instance();
+
+    void Register(int32_t slot, Procedure procedure);
+    void SkipLogo() { skipLogo_ = true; }
+    void SetInitParameters(const InitParameters& p) { init_ = p; }
+    // Returns false when no run could start.
+    bool Run();
+    void Quit() { quitAsked_ = true; }
+
+    // Engine time in milliseconds: 0 while the start-up procedure runs,
+    // then the time of the current frame.
+    double Now() const { return now_; }
+    TimerSchedule& Timers() { return timers_; }
+    InputState& Input() { return input_; }
+    TextureStore& Textures() { return textures_; }
+    FontStore& Fonts() { return fonts_; }
+    // The backend of the run under way, or null between runs.
+    Backend* ActiveBackend() { return backend_.get(); }
+
+  private:
+    void ShowLogo();
+    void Pace(uint64_t frame);
+
+    std::array<Procedure, 3> procedures_{};
+    bool skipLogo_ = false;
+    InitParameters init_;
+    bool running_ = false;
+    bool quitAsked_ = false;
+    double now_ = 0;
+    double clockOrigin_ = 0;  // wall-clock time of engine time 0
+    double beatOrigin_ = 0;   // pacing: wall-clock time of beatFrame_
+    uint64_t beatFrame_ = 0;
+    ToolingConfig config_;
+    TimerSchedule timers_;
+    InputState input_;
+    TextureStore textures_;
+    FontStore fonts_;
+    std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace velmorine

@@ -1,0 +1,79 @@
+#include "velmorine/RunTooling.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "velmorine/core/FileAccess.h"
+#include "velmorine/core/PngWriter.h"
+
+namespace velmorine {
+
+RunTooling::RunTooling(const ToolingConfig& config, double startMs)
+    : config_(config), startMs_(startMs) {
+    if (config.inputScript.empty()) {
+        return;
+    }
+    const auto bytes = ReadWholeFile(config.inputScript);
+    if (!bytes) {
+        std::fprintf(stderr, "Velmorine: cannot read the input script %s\n",
+                     config.inputScript.c_str());
+        return;
+    }
+    std::string error;
+    const std::string text(bytes->begin(), bytes->end());
+    if (!script_.Parse(text, &error)) {
+        std::fprintf(stderr, "Velmorine: input script %s, %s; no scripted input\n",
+                     config.inputScript.c_str(), error.c_str());
+    }
+}
+
+void RunTooling::CaptureIfAsked(uint64_t frame, Backend& backend) {
+    if (config_.captureFrames.count(frame) == 0) {
+        return;
+    }
+    const std::string path =
+        NativePath(config_.captureDir) + "/frame-" + std::to_string(frame) + ".png";
+    Image image;
+    if (!backend.ReadFrame(image) || !WritePng(path, image)) {
+        std::fprintf(stderr, "Velmorine: cannot capture frame %llu to %s\n",
+                     static_cast<unsigned long long>(frame), path.c_str());
+    }
+}
+
+void RunTooling::FramePresented(double nowMs) {
+    if (firstPresentMs_ < 0) {
+        firstPresentMs_ = nowMs;
+    }
+    lastPresentMs_ = nowMs;
+    ++presented_;
+}
+
+void RunTooling::Finish() {
+    if (config_.statsFile.empty()) {
+        return;
+    }
+    std::FILE* file = std::fopen(NativePath(config_.statsFile).c_str(), "w");
+    if (file == nullptr) {
+        std::fprintf(stderr, "Velmorine: cannot write the statistics to %s\n",
+                     config_.statsFile.c_str());
+        return;
+    }
+    const double firstFrameMs = firstPresentMs_ < 0 ? 0 : firstPresentMs_ - startMs_;
+    const double span = lastPresentMs_ - firstPresentMs_;
+    const double fps = presented_ > 1 && span > 0 ? double(presented_ - 1) * 1000.0 / span : 0;
+    std::fprintf(file, "first_frame_ms=%.3f fps=%.1f frames=%llu\n", firstFrameMs, fps,
+                 static_cast<unsigned long long>(presented_));
+    std::fclose(file);
+}
+
+void ApplyHeadlessAudioDefault() {
+    const char* headless = std::getenv("VELMORINE_HEADLESS");
+    if (headless != nullptr && std::string(headless) == "1" &&
+        std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+}
+
+}  // namespace velmorine

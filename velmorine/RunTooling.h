@@ -1,0 +1,38 @@
+// The tooling of one engine run: scripted input, frame captures and the
+// statistics line, as the environment switches ask for them.
+#pragma once
+
+#include <cstdint>
+
+#include "velmorine/Backend.h"
+#include "velmorine/core/InputScript.h"
+#include "velmorine/core/ToolingConfig.h"
+
+namespace velmorine {
+
+class RunTooling {
+  public:
+    // `startMs` is the wall clock when StartEngine was called.
+    RunTooling(const ToolingConfig& config, double startMs);
+
+    void ApplyInput(uint64_t frame, InputState& input) { script_.Apply(frame, input); }
+    // Before the frame is presented.
+    void CaptureIfAsked(uint64_t frame, Backend& backend);
+    void FramePresented(double nowMs);
+    // Writes the statistics line, when asked for.
+    void Finish();
+
+  private:
+    const ToolingConfig& config_;
+    InputScript script_;
+    double startMs_ = 0;
+    double firstPresentMs_ = -1;
+    double lastPresentMs_ = -1;
+    uint64_t presented_ = 0;
+};
+
+// Headless runs use SDL's silent audio driver unless SDL_AUDIODRIVER says
+// otherwise. Called when the library is loaded and when a run starts.
+void ApplyHeadlessAudioDefault();
+
+}  // namespace velmorine

@@ -1,0 +1,99 @@
+#include "velmorine/Text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "velmorine/core/Colour.h"
+#include "velmorine/core/FileAccess.h"
+#include "velmorine/core/Geometry.h"
+
+namespace velmorine {
+
+uint32_t FontStore::Load(const char* file) {
+    Entry entry;
+    if (file == nullptr) {
+        std::fprintf(stderr, "Velmorine: no font file name given\n");
+    } else if (auto bytes = ReadWholeFile(file); !bytes) {
+        std::fprintf(stderr, "Velmorine: cannot read font %s\n", file);
+    } else {
+#if VELMORINE_HAVE_FONT_READER
+        std::string why;
+        if (auto font = ParseDftFont(*bytes, &why)) {
+            entry.font = std::make_unique<DftFont>(std::move(*font));
+        } else {
+            std::fprintf(stderr, "Velmorine: cannot load font %s: %s\n", file, why.c_str());
+        }
+#else
+        std::fprintf(stderr, "Velmorine: cannot load font %s: this build reads no fonts\n", file);
+#endif
+    }
+    entries_.push_back(std::move(entry));
+    return uint32_t(entries_.size());
+}
+
+uint32_t FontStore::Add(DftFont font) {
+    Entry entry;
+    entry.font = std::make_unique<DftFont>(std::move(font));
+    entries_.push_back(std::move(entry));
+    return uint32_t(entries_.size());
+}
+
+void FontStore::Upload(Backend& backend, Entry& entry) {
+    entry.uploaded = true;
+    for (size_t code = 0; code < entry.font->glyphs.size(); ++code) {
+        const DftGlyph& glyph = entry.font->glyphs[code];
+        if (glyph.width == 0 || glyph.height == 0 ||
+            glyph.coverage.size() < size_t(glyph.width) * glyph.height) {
+            continue;
+        }
+        Image image;
+        image.width = glyph.width;
+        image.height = glyph.height;
+        image.pixels.reserve(glyph.coverage.size());
+        for (uint8_t coverage : glyph.coverage) {
+            image.pixels.push_back(uint32_t(coverage) << 24 | 0x00FFFFFFu);
+        }
+        entry.glyphTextures[code] = backend.CreateTexture(image);
+    }
+}
+
+void FontStore::Draw(Backend& backend, uint32_t handle, int32_t x, int32_t y, const char* text,
+                     uint32_t colour, int32_t alpha, double scale) {
+    if (text == nullptr || handle == 0 || handle > entries_.size() || !(scale > 0) ||
+        !std::isfinite(scale)) {
+        return;
+    }
+    Entry& entry = entries_[handle - 1];
+    if (!entry.font) {
+        return;
+    }
+    if (!entry.uploaded) {
+        Upload(backend, entry);
+    }
+    const Rgba tint = RgbaFromBgr(colour, ClampAlpha(alpha));
+    const double factor = scale / entry.font->oversample;
+    double pen = 0;  // stored pixels from x
+    for (const char* p = text; *p != 0; ++p) {
+        const uint8_t code = static_cast<uint8_t>(*p);
+        const DftGlyph& glyph = entry.font->glyphs[code];
+        const BackendTexture texture = entry.glyphTextures[code];
+        if (texture != 0) {
+            const RectF to{double(x) + (pen + glyph.offsetX) * factor,
+                           double(y) + glyph.offsetY * factor, glyph.width * factor,
+                           glyph.height * factor};
+            if (to.Overlaps(kScreenRect)) {
+                backend.Draw(texture, Rect{0, 0, glyph.width, glyph.height}, to, false, tint);
+            }
+        }
+        pen += glyph.advance;
+    }
+}
+
+void FontStore::ForgetBackendTextures() {
+    for (Entry& entry : entries_) {
+        entry.glyphTextures.fill(0);
+        entry.uploaded = false;
+    }
+}
+
+}  // namespace velmorine

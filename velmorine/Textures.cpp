@@ -1,0 +1,77 @@
+#include "velmorine/Textures.h"
+
+#include <cstdio>
+
+#include "velmorine/core/BmpDecoder.h"
+#include "velmorine/core/FileAccess.h"
+#include "velmorine/core/SpriteFrames.h"
+
+namespace velmorine {
+
+uint32_t TextureStore::Load(const char* file, uint32_t transparentColour) {
+    Image image;
+    if (file == nullptr) {
+        std::fprintf(stderr, "Velmorine: no picture file name given\n");
+    } else if (auto bytes = ReadWholeFile(file); !bytes) {
+        std::fprintf(stderr, "Velmorine: cannot read picture %s\n", file);
+    } else {
+        std::string why;
+        if (auto decoded = DecodeBmp(*bytes, &why)) {
+            image = std::move(*decoded);
+            ApplyTransparentColour(image, transparentColour);
+        } else {
+            std::fprintf(stderr, "Velmorine: cannot load picture %s: %s\n", file, why.c_str());
+        }
+    }
+    return Add(std::move(image));
+}
+
+uint32_t TextureStore::Add(Image image) {
+    entries_.push_back(Entry{std::move(image), 0, false});
+    return uint32_t(entries_.size());
+}
+
+BackendTexture TextureStore::Upload(Backend& backend, Entry& entry) {
+    if (!entry.uploadTried) {
+        entry.uploadTried = true;
+        entry.texture = backend.CreateTexture(entry.image);
+    }
+    return entry.texture;
+}
+
+void TextureStore::DrawWhole(Backend& backend, uint32_t handle, int32_t x, int32_t y, int32_t width,
+                             int32_t height) {
+    DrawFrame(backend, handle, x, y, width, height, 1, 1, 1, false);
+}
+
+void TextureStore::DrawFrame(Backend& backend, uint32_t handle, int32_t x, int32_t y, int32_t width,
+                             int32_t height, int32_t framesAcross, int32_t framesDown,
+                             int32_t frame, bool mirror) {
+    // Culling first: a draw wholly off the screen costs a few comparisons.
+    const auto destination = VisibleDestination(x, y, width, height);
+    if (!destination || handle == 0 || handle > entries_.size()) {
+        return;
+    }
+    Entry& entry = entries_[handle - 1];
+    const auto source =
+        SpriteFrameSource(entry.image.width, entry.image.height, framesAcross, framesDown, frame);
+    if (!source) {
+        return;
+    }
+    const BackendTexture texture = Upload(backend, entry);
+    if (texture == 0) {
+        return;
+    }
+    const RectF to{double(destination->x), double(destination->y), double(destination->width),
+                   double(destination->height)};
+    backend.Draw(texture, *source, to, mirror, Rgba{255, 255, 255, 255});
+}
+
+void TextureStore::ForgetBackendTextures() {
+    for (Entry& entry : entries_) {
+        entry.texture = 0;
+        entry.uploadTried = false;
+    }
+}
+
+}  // namespace velmorine

@@ -1,0 +1,38 @@
+#include "velmorine/audio/AudioEnvironment.h"
+
+#include <string_view>
+
+namespace velmorine::audio {
+namespace {
+
+bool IsSet(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+std::optional<std::string> ChooseAudioDriver(const EnvLookup& env) {
+    if (IsSet(env("SDL_AUDIODRIVER"))) {
+        return std::nullopt;
+    }
+    const char* headless = env("VELMORINE_HEADLESS");
+    if (headless != nullptr && std::string_view(headless) == "1") {
+        return "dummy";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ChooseSoundFonts(const EnvLookup& env, const FileExists& exists) {
+    if (IsSet(env("SDL_SOUNDFONTS"))) {
+        return std::nullopt;
+    }
+    for (const char* path :
+         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
+        if (exists(path)) {
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmorine::audio

@@ -1,0 +1,24 @@
+// Decisions taken from the environment when sound is brought up. Kept free
+// of SDL so that they can be tested on their own.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace velmorine::audio {
+
+using EnvLookup = std::function<const char*(const char* name)>;
+using FileExists = std::function<bool(const std::string& path)>;
+
+// The audio driver to ask for, or nothing to let SDL choose. Headless runs
+// (VELMORINE_HEADLESS=1) need no sound device, so they use SDL's "dummy"
+// driver, unless SDL_AUDIODRIVER names one (a test may want "disk").
+std::optional<std::string> ChooseAudioDriver(const EnvLookup& env);
+
+// The General MIDI soundfont(s) for the MIDI synthesiser, or nothing to leave
+// SDL_mixer's own choice alone. SDL_SOUNDFONTS, when set, wins; otherwise
+// the first of the Debian soundfont paths that exists.
+std::optional<std::string> ChooseSoundFonts(const EnvLookup& env, const FileExists& exists);
+
+}  // namespace velmorine::audio

@@ -1,0 +1,140 @@
+#include "velmorine/core/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace velmorine {
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view word, T& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
+std::string ParseLine(const std::vector<std::string_view>& w, InputChange& change) {
+    if (w.size() < 3) {
+        return "expected <frame> <what> <value>";
+    }
+    if (!ParseNumber(w[0], change.frame) || change.frame == 0) {
+        return "the frame must be a number from 1";
+    }
+    const std::string_view what = w[1];
+    if (what == "mouse") {
+        change.kind = InputChange::Kind::kMouse;
+        if (w.size() != 4 || !ParseNumber(w[2], change.a) || !ParseNumber(w[3], change.b)) {
+            return "expected <frame> mouse <x> <y>";
+        }
+        return {};
+    }
+    if (w.size() != 3) {
+        return "too many words";
+    }
+    if (what == "down" || what == "up") {
+        auto vk = VirtualKeyFromName(w[2]);
+        if (!vk) {
+            return "unknown key";
+        }
+        change.kind = InputChange::Kind::kKey;
+        change.a = *vk;
+        change.held = what == "down";
+        return {};
+    }
+    if (what == "left" || what == "right") {
+        change.kind = what == "left" ? InputChange::Kind::kLeft : InputChange::Kind::kRight;
+        if (w[2] != "0" && w[2] != "1") {
+            return "a button is 1 (pressed) or 0 (released)";
+        }
+        change.held = w[2] == "1";
+        return {};
+    }
+    return "unknown change (mouse, down, up, left, right)";
+}
+
+}  // namespace
+
+bool InputScript::Parse(std::string_view text, std::string* error) {
+    changes_.clear();
+    next_ = 0;
+    size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const auto words = Words(line);
+        if (words.empty() || words[0].front() == '#') {
+            continue;
+        }
+        InputChange change;
+        const std::string why = ParseLine(words, change);
+        if (!why.empty()) {
+            if (error != nullptr) {
+                std::ostringstream out;
+                out << "line " << lineNumber << ": " << why;
+                *error = out.str();
+            }
+            changes_.clear();
+            return false;
+        }
+        changes_.push_back(change);
+    }
+    std::stable_sort(changes_.begin(), changes_.end(),
+                     [](const InputChange& a, const InputChange& b) { return a.frame < b.frame; });
+    return true;
+}
+
+void InputScript::Apply(uint64_t frame, InputState& input) {
+    InputSource& source = input.Script();
+    while (next_ < changes_.size() && changes_[next_].frame <= frame) {
+        const InputChange& c = changes_[next_++];
+        switch (c.kind) {
+            case InputChange::Kind::kMouse:
+                source.mouse = Point{c.a, c.b};
+                source.hasMouse = true;
+                break;
+            case InputChange::Kind::kKey:
+                if (c.a == kVkLeftButton) {
+                    source.left = c.held;
+                } else if (c.a == kVkRightButton) {
+                    source.right = c.held;
+                } else if (c.a == kVkMiddleButton) {
+                    source.middle = c.held;
+                } else {
+                    // The first physical key stands for the virtual key.
+                    auto keys = PhysicalKeysForVirtualKey(c.a);
+                    if (!keys.empty()) {
+                        source.SetKey(keys[0], c.held);
+                    }
+                }
+                break;
+            case InputChange::Kind::kLeft:
+                source.left = c.held;
+                break;
+            case InputChange::Kind::kRight:
+                source.right = c.held;
+                break;
+        }
+    }
+}
+
+}  // namespace velmorine
