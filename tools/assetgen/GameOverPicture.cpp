@@ -79,21 +79,34 @@ Picture GameOverBanner(FontFace& bold) {
     };
     const Line game = layout(U"ИГРА", 320, 92, 76);
     const Line over = layout(U"ОКОНЧЕНА", 352, 92, 166);
-    auto paint = [&](Canvas& c, const Line& line, size_t letters) {
+    auto paint = [&](Canvas& c, const Line& line, size_t letters, bool hot) {
         bold.SetPixelSize(line.size);
         TextBitmap part = bold.RenderLine(line.text.substr(0, letters));
-        PaintText(c, part, line.x, line.y, FromHex(0xfff0a0), FromHex(0xf09020));
+        PaintText(c, part, line.x, line.y, hot ? FromHex(0xffffff) : FromHex(0xfff0a0),
+                  hot ? FromHex(0xffc040) : FromHex(0xf09020));
     };
     std::vector<Picture> frames;
     for (int f = 1; f <= 7; ++f) {
         Canvas c(kW, kH);
         const float open[] = {0.06f, 0.45f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
         Plate(c, open[f - 1]);
+        if (f == 7) {
+            // the finished banner glows: a hot halo behind the words
+            for (const Line* line : {&game, &over}) {
+                bold.SetPixelSize(line->size);
+                TextBitmap t = bold.RenderLine(line->text);
+                c.PaintInside(Ellipse(line->x + t.width / 2.0f, line->y + t.height / 2.0f,
+                                      t.width * 0.62f, t.height * 0.9f),
+                              RadialGradient(line->x + t.width / 2.0f, line->y + t.height / 2.0f,
+                                             t.width * 0.62f, FromHex(0xff6a20, 0.9f),
+                                             FromHex(0xd02a10, 0.5f), FromHex(0x8a1416, 0.0f)));
+            }
+        }
         if (f >= 4) {
-            paint(c, game, 4);
+            paint(c, game, 4, f == 7);
         }
         if (f >= 5) {
-            paint(c, over, f == 5 ? 4 : 8);
+            paint(c, over, f == 5 ? 4 : 8, f == 7);
         }
         if (f == 7) {
             c.Outline(4.0f, FromHex(0xff5010));  // a last flare round the banner

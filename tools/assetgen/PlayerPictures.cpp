@@ -16,6 +16,18 @@ const Rgba kBlood = FromHex(0xb01010), kBloodDark = FromHex(0x600808);
 const Rgba kHelmet = FromHex(0x56683a), kHelmetDark = FromHex(0x263018),
            kHelmetLight = FromHex(0xb0c080);
 
+// A trickle of blood: wide where it starts, thinning, a drop at its end.
+void Drip(Canvas& c, float x0, float y0, float x1, float y1, float width) {
+    const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+    const float nx = -dy / len * width, ny = dx / len * width;
+    c.Paint(Polygon({{x0 + nx, y0 + ny},
+                     {x1 + nx * 0.35f, y1 + ny * 0.35f},
+                     {x1 - nx * 0.35f, y1 - ny * 0.35f},
+                     {x0 - nx, y0 - ny}}),
+            VerticalGradient(y0, kBloodDark, y1, kBlood));
+    c.Paint(Circle(x1, y1, width * 0.75f), kBlood);
+}
+
 // The face, 96x128 canvas; hurt runs from 0 (unhurt) to 4 (nearly done).
 void DrawFace(Canvas& c, int hurt) {
     const float cx = 48, cy = 70;
@@ -87,17 +99,16 @@ void DrawFace(Canvas& c, int hurt) {
     }
     if (hurt >= 2) {  // a cut on the brow, bleeding down
         c.Paint(Capsule(cx + 10, cy - 12, cx + 22, cy - 8, 1.6f), kBloodDark);
-        c.Paint(Capsule(cx + 18, cy - 8, cx + 20, cy + 14, 1.6f), kBlood);
-        c.Paint(Circle(cx + 20, cy + 15, 2.2f), kBlood);
+        Drip(c, cx + 18, cy - 9, cx + 20, cy + 14, 2.4f);
     }
     if (hurt >= 3) {  // a bruise and blood from the nose
         c.PaintInside(Ellipse(cx - 20, cy + 14, 8, 6), Solid(FromHex(0x7a4a70, 0.6f)));
-        c.Paint(Capsule(cx - 2, cy + 19, cx - 3, cy + 27, 1.5f), kBlood);
-        c.Paint(Capsule(cx + 2, cy + 19, cx + 3, cy + 25, 1.3f), kBlood);
+        Drip(c, cx - 2, cy + 18, cx - 3, cy + 26, 1.8f);
+        Drip(c, cx + 2, cy + 18, cx + 3, cy + 24, 1.5f);
     }
     if (hurt >= 4) {  // bloodied all over
-        c.Paint(Capsule(cx - 14, cy - 14, cx - 22, cy + 2, 2.0f), kBlood);
-        c.Paint(Capsule(cx + 10, my + 4, cx + 12, my + 14, 1.6f), kBlood);
+        Drip(c, cx - 14, cy - 15, cx - 21, cy + 3, 2.8f);
+        Drip(c, cx + 9, my + 3, cx + 11, my + 14, 2.0f);
         c.PaintInside(Ellipse(cx + 20, cy + 20, 9, 6), Solid(FromHex(0x9a1010, 0.5f)));
     }
 }
@@ -120,14 +131,34 @@ void DrawGun(Canvas& c, float mx, float my, float k, float recoil) {
     // sleeve and hand come in from the bottom right
     c.Paint(Polygon({P(44, 70), P(62, 58), P(130, 86), P(130, 140), P(60, 140)}),
             VerticalGradient(my + 60 * k, FromHex(0x5a6a40), my + 120 * k, FromHex(0x2a3420)));
-    // barrel: narrow far end up top, wide near end below
-    c.Paint(Polygon({P(-9, 0), P(9, 0), P(22, 70), P(-2, 70)}),
-            metalShade(mx - 9 * k, mx + 22 * k));
-    c.Paint(Ellipse(mx, my + recoil * k + 1 * k, 8.5f * k, 3.2f * k), FromHex(0x0a0a0a));
-    // a rib along the top of the barrel and a front sight
-    c.Paint(Polygon({P(-2, 2), P(2, 2), P(8, 66), P(2, 66)}), FromHex(0x7a8490));
-    c.Paint(Rect(mx - 1.5f * k, my + (recoil - 5) * k, mx + 1.5f * k, my + (recoil + 1) * k),
-            FromHex(0xe0d040));
+    c.Paint(Polygon({P(52, 66), P(64, 60), P(78, 104), P(62, 112)}),
+            VerticalGradient(my + 60 * k, FromHex(0x3a4628), my + 112 * k, FromHex(0x222a16)));
+    // the slide, seen from behind and above: its top face narrows towards
+    // the muzzle, its right side face is in shadow
+    c.Paint(Polygon({P(9, 0), P(14, 3), P(27, 74), P(20, 72)}),
+            VerticalGradient(my, FromHex(0x2a3036), my + 74 * k, FromHex(0x14181c)));
+    c.Paint(Polygon({P(-9, 0), P(9, 0), P(20, 72), P(-4, 72)}),
+            metalShade(mx - 9 * k, mx + 20 * k));
+    // grip serrations at the back of the slide
+    for (int i = 0; i < 5; ++i) {
+        float y = 48 + 4.5f * i;
+        c.Paint(Polygon({P(16.5f + i * 0.8f, y), P(18.5f + i * 0.8f, y + 0.5f),
+                         P(21 + i * 0.8f, y + 3), P(19 + i * 0.8f, y + 2.5f)}),
+                FromHex(0x0c0e10));
+    }
+    // a raised rib with vent holes along the top face
+    c.Paint(Polygon({P(-2.5f, 1), P(2.5f, 1), P(9, 68), P(1, 68)}), FromHex(0x7e8a96));
+    for (int i = 0; i < 4; ++i) {
+        float t = 10 + 13.0f * i;
+        float cx = t * 0.09f + 0.5f;
+        c.Paint(Ellipse(mx + cx * k + t * 0.04f * k, my + (t + recoil) * k, 1.3f * k, 2.4f * k),
+                FromHex(0x22282e));
+    }
+    // the muzzle: a bright rim round the dark bore, and the front sight
+    c.Paint(Ellipse(mx, my + (recoil + 1) * k, 9.5f * k, 3.8f * k), FromHex(0xc0ccd8));
+    c.Paint(Ellipse(mx, my + (recoil + 1.2f) * k, 6.5f * k, 2.4f * k), FromHex(0x050505));
+    c.Paint(Rect(mx - 1.5f * k, my + (recoil - 5) * k, mx + 1.5f * k, my + (recoil - 1) * k),
+            FromHex(0xffd23a));
     // receiver and grip
     c.Paint(Polygon({P(-8, 56), P(30, 54), P(40, 104), P(0, 110)}),
             metalShade(mx - 8 * k, mx + 40 * k));
@@ -232,15 +263,17 @@ Picture Bullet() {
 }
 
 // The aim point is the picture's bottom-right corner: that is where the
-// mouse is and where a shot lands. The reticle is an arrowhead pointing
-// there inside a quarter ring, bright green over a dark rim so that it reads
-// over the evening sky and over the creatures alike.
+// mouse is and where a shot lands. The reticle is the top-left quarter of a
+// sight centred there: a ring, two cross hairs running into the corner and a
+// red dot on it, bright green over a dark rim so that it reads over the
+// evening sky and over the creatures alike.
 Picture Crosshair() {
     return KeyedSprite(32, 32, 2.0f, kEdge, [](Canvas& c) {
         const Rgba bright = FromHex(0x8aff5a);
-        c.Paint(Intersect(Ring(31, 31, 21, 25), Rect(0, 0, 30, 30)), bright);
-        c.Paint(Polygon({{29.5f, 29.5f}, {11, 21}, {16, 16}, {21, 11}}), bright);
-        c.Paint(Circle(27.5f, 27.5f, 2.2f), FromHex(0xff4020));
+        c.Paint(Intersect(Ring(28, 28, 17, 21.5f), Rect(0, 0, 23, 23)), bright);
+        c.Paint(Capsule(3, 28, 21, 28, 1.7f), bright);
+        c.Paint(Capsule(28, 3, 28, 21, 1.7f), bright);
+        c.Paint(Circle(28, 28, 2.4f), FromHex(0xff3018));
     });
 }
 

@@ -56,25 +56,27 @@ void DrawSkull(Canvas& c, float cx, float cy, float r, const Rgba& eyeGlow, floa
 // The skull streams flames up and behind it (to the left while it flies right).
 void SkullFrame(Canvas& c, int frame) {
     const float cx = 34, cy = 78, r = 22;
-    Rng rng(frame == 0 ? 17 : 29);
     const Rgba red = FromHex(0xd02a0a), orange = FromHex(0xff8a1a), yellow = FromHex(0xffe66a);
     struct Tongue {
         float bx, tx, ty, w;
     };
+    // The two frames flicker: tongues that are tall in one are short in the
+    // other, and the whole trail leans further back.
+    const float sway = frame == 0 ? 0.0f : -5.0f;
     const Tongue outer[] = {{-14, -20, 6, 20}, {-4, -8, 0, 22}, {8, 6, 10, 18}, {16, 18, 30, 14}};
-    for (const Tongue& t : outer) {
-        float jitter = frame == 0 ? 0.0f : 5.0f;
-        FlameTongue(c, cx + t.bx, cy - r * 0.5f, cx + t.tx - jitter * rng.Unit(),
-                    t.ty + jitter * rng.Signed() + (frame == 0 ? 0.0f : 4.0f), t.w, red, orange);
+    for (int i = 0; i < 4; ++i) {
+        const Tongue& t = outer[i];
+        const float lift = ((i + frame) % 2 == 0) ? 0.0f : 12.0f;
+        FlameTongue(c, cx + t.bx, cy - r * 0.5f, cx + t.tx + sway, t.ty + lift, t.w, red, orange);
     }
     const Tongue inner[] = {{-9, -12, 24, 12}, {2, -1, 18, 13}, {12, 10, 34, 9}};
-    for (const Tongue& t : inner) {
-        float jitter = frame == 0 ? 0.0f : 4.0f;
-        FlameTongue(c, cx + t.bx, cy - r * 0.45f, cx + t.tx - jitter * rng.Unit(),
-                    t.ty + (frame == 0 ? 6.0f : -2.0f) + jitter * rng.Signed(), t.w, orange,
+    for (int i = 0; i < 3; ++i) {
+        const Tongue& t = inner[i];
+        const float lift = ((i + frame) % 2 == 0) ? 10.0f : 0.0f;
+        FlameTongue(c, cx + t.bx, cy - r * 0.45f, cx + t.tx + sway * 0.6f, t.ty + lift, t.w, orange,
                     yellow);
     }
-    DrawSkull(c, cx, cy, r, FromHex(0xff3010), 0.0f);
+    DrawSkull(c, cx, cy, r, frame == 0 ? FromHex(0xff3010) : FromHex(0xff7020), 0.0f);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ Picture FarSky() {
             col = Mix(col, FromHex(0xffb872), 0.55f * std::exp(-d / 110.0f));
             // stars in the dark top, fading towards the horizon
             uint32_t h = Hash2(x, y, 7);
-            if ((h & 0x3FF) < 3 && fy < 220.0f) {
+            if ((h & 0x3FF) < 3 && fy > 60.0f && fy < 220.0f) {
                 float bright = (1.0f - fy / 220.0f) * (0.5f + (h >> 24) / 510.0f);
                 col = Mix(col, FromHex(0xfff4e0), bright);
             }
@@ -74,6 +74,18 @@ Picture FarSky() {
                 float haze = Clamp01((fy - 380.0f) / 90.0f);
                 col = Mix(FromHex(0x9a5270), FromHex(0x5a2f55), haze);
             }
+            // the high cloud deck overhead still catches the sun: a bright
+            // ceiling, so that the blue score text reads against it
+            float deckNoise = Fbm(fx / 120.0f, fy / 22.0f, 5, 515);
+            float deck = std::max(SmoothStep(84.0f, 34.0f, fy + (deckNoise - 0.5f) * 70.0f),
+                                  SmoothStep(46.0f, 26.0f, fy));
+            if (deck > 0.0f) {
+                float shade = SmoothStep(0.3f, 0.7f, Fbm(fx / 70.0f, fy / 16.0f, 5, 616));
+                Rgba lit = Mix(FromHex(0xeea084), FromHex(0xffead2), shade);
+                // the lower fringe of the deck is darker, shadowed by itself
+                lit = Mix(lit, FromHex(0xb0607a), SmoothStep(30.0f, 78.0f, fy) * 0.8f);
+                col = Mix(col, lit, deck);
+            }
             c.At(x, y) = {col.r, col.g, col.b, 1.0f};
         }
     }
@@ -87,7 +99,46 @@ float BackRidge(float x) {
     return 338.0f + 30.0f * (Fbm(x / 160.0f, 1.5f, 4, 21) - 0.5f) * 2.0f;
 }
 float FrontHills(float x) {
-    return 405.0f + 26.0f * (Fbm(x / 120.0f, 7.5f, 4, 33) - 0.5f) * 2.0f;
+    return 378.0f + 18.0f * (Fbm(x / 120.0f, 7.5f, 4, 33) - 0.5f) * 2.0f;
+}
+
+// The near edge of the scene is a sandstone parapet the player shoots over.
+// It is pale on purpose: the health number and the restart prompt are
+// written in blue across it.
+constexpr float kParapetTop = 394.0f;
+
+void Parapet(Canvas& c) {
+    const Rgba stone = FromHex(0xecc9a2), stoneDark = FromHex(0xd3a57c), mortar = FromHex(0xc0906a);
+    for (int y = static_cast<int>(kParapetTop); y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            float fx = x + 0.5f, fy = y + 0.5f;
+            const bool coping = fy < kParapetTop + 12.0f;
+            const float rowTop =
+                coping
+                    ? kParapetTop
+                    : kParapetTop + 12.0f + std::floor((fy - kParapetTop - 12.0f) / 24.0f) * 24.0f;
+            const int row = coping ? -1 : static_cast<int>((rowTop - kParapetTop - 12.0f) / 24.0f);
+            const float blockW = coping ? 96.0f : 64.0f;
+            const float shift = coping ? 0.0f : (row % 2 == 0 ? 0.0f : 32.0f);
+            const float inBlock = std::fmod(fx + shift, blockW);
+            const int block = static_cast<int>((fx + shift) / blockW) + row * 31;
+            float grain = Fbm(fx / 9.0f, fy / 5.0f, 3, 777) - 0.5f;
+            float tone = (Hash2(block, row, 3) & 0xFF) / 255.0f;
+            Rgba col = Mix(stone, stoneDark, 0.15f + 0.35f * tone + grain * 0.5f);
+            col = Mix(col, FromHex(0xfff0dc),
+                      coping ? SmoothStep(kParapetTop + 6.0f, kParapetTop, fy) * 0.5f : 0.0f);
+            // a soft shadow under the coping and towards the ground
+            col = Mix(col, stoneDark,
+                      SmoothStep(kParapetTop + 12.0f, kParapetTop + 17.0f, fy) *
+                          (1.0f - SmoothStep(kParapetTop + 17.0f, kParapetTop + 24.0f, fy)) * 0.5f);
+            col = Mix(col, FromHex(0xb88a68), SmoothStep(430.0f, 480.0f, fy) * 0.5f);
+            const float inRow = fy - rowTop;
+            if (inBlock < 1.6f || inRow < 1.4f) {
+                col = Mix(col, mortar, 0.7f);
+            }
+            c.At(x, y) = {col.r, col.g, col.b, 1.0f};
+        }
+    }
 }
 
 Shape Below(float (*top)(float)) {
@@ -216,10 +267,11 @@ Picture NearSky() {
         DeadTree(c, tx, FrontHills(tx) + 6.0f, rng.Range(50.0f, 75.0f), frontBody, rng);
     }
     // a few leaning grave stones on the near hills
-    for (float gx : {300.0f, 316.0f, 690.0f, 705.0f, 722.0f}) {
+    for (float gx : {300.0f, 316.0f, 690.0f, 705.0f, 722.0f, 40.0f, 58.0f}) {
         float gy = FrontHills(gx) + 8.0f;
         c.Paint(Ellipse(gx, gy - 12.0f, 6.0f, 12.0f, (gx - 500.0f) / 2000.0f), frontBody);
     }
+    Parapet(c);
     return FlattenKeyed(c, FromHex(0x140a16));
 }
 
