@@ -3,6 +3,8 @@
 frame by frame and the restart prompt follows; Y starts a new game with
 "100" and "Очки:0", and N at the next game over ends the program."""
 
+import os
+
 from . import frames as F
 from . import layout as L
 from .game import GameCopy
@@ -104,6 +106,15 @@ def run(game_dir, out_dir, checks):
                         L.drawn(frame, ground, L.crosshair(cx, cy)),
                         f"frame {number}: the gun and the crosshair are back")
             checks.that(L.bullets_shown(frame, ground) == [True] * 5, f"frame {number}: five bullets")
+
+        # Keep the telling captures only: each change of the health, each new
+        # game-over picture, the prompt, the answer.
+        keep = {EVERY, RESTART - EVERY, prompt_at, *order, *AFTER_RESTART,
+                *(n for n, _ in health_seen)}
+        for number, path in result.captures.items():
+            if number not in keep:
+                os.remove(path)
+        print(f"     kept captures: {sorted(keep)}")
 
         frames_run = result.stats.get("frames", LIMIT)
         checks.that(QUIT_FROM < frames_run < LIMIT, "N at the next game over ends the program",
