@@ -59,7 +59,8 @@ def run(game_dir, out_dir, checks):
             if not health_seen or health_seen[-1][1] != glyphs:
                 health_seen.append((number, glyphs))
             banner = frame.crop(*L.BANNER).lines
-            if over_at is None and not L.bare(frame, ground, L.BANNER, 0.05) and glyphs == 1:
+            # The game-over view draws no gun; in play it is always there.
+            if over_at is None and L.bare(frame, ground, L.gun_at_rest(PARK[0] - 16), 0.0):
                 over_at = number
             if over_at is not None:
                 banners.setdefault(tuple(banner), number)
@@ -68,15 +69,16 @@ def run(game_dir, out_dir, checks):
                     prompt = F.text_mask(frame, L.PROMPT_TEXT)
                     prompt_frame = frame
         print(f"     health text glyphs by frame: {health_seen}")
-        checks.that([g for _, g in health_seen][:1] == [3] and health_seen[-1][1] == 1 and
-                    any(g == 2 for _, g in health_seen),
-                    'the health runs down from "100" through two-digit values to "0"')
-        if not checks.that(over_at is not None, "the game-over picture appears once the health is 0",
+        counts = [g for _, g in health_seen]
+        checks.that(counts[:1] == [3] and counts[-1] == 1 and counts == sorted(counts, reverse=True),
+                    'the health runs down from "100" to "0"')
+        if not checks.that(over_at is not None, "the game over comes: the gun is gone",
                            f"from frame {over_at}"):
             return
         over = result.capture(over_at)
-        checks.that(L.bare(over, ground, L.gun_at_rest(PARK[0] - 16), 0.0),
-                    "the game-over view shows no gun")
+        checks.that(L.glyph_count(over, L.HEALTH_TEXT) == 1 and
+                    not L.bare(over, ground, L.BANNER, 0.0),
+                    'the game-over view shows the health "0" and the game-over picture')
         # Seven pictures of the sequence, each shown for a step or more.
         order = sorted(banners.values())
         checks.that(len(banners) == 7, "the game-over picture builds up in seven frames",

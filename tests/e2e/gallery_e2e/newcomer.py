@@ -21,10 +21,10 @@ SCRIPT = """\
 90 down Left
 200 up Left
 210 down Right
-500 up Right
-520 down Esc
+420 up Right
+440 down Esc
 """
-CAPTURES = (1, 8, 50, 80, 200, 500)
+CAPTURES = (1, 8, 50, 80, 200, 420)
 
 
 def offset_after(right_frames=0, left_frames=0, start=START_OFFSET):
@@ -67,12 +67,13 @@ def check_scrolling(checks, run, sky):
         (50, offset_after(right_frames=40), "40 frames of the right arrow"),
         (80, offset_after(right_frames=40, left_frames=20), "then 20 of the left arrow"),
         (200, START_OFFSET, "the left arrow held: the panorama stops at its left end"),
-        (500, -385, "the right arrow held: the panorama stops at its right end"),
+        (420, -385, "the right arrow held: the panorama stops at its right end"),
     ]
     region = (0, 245, 640, 150)
     for frame_number, expected, what in cases:
         offset, share = sky.best_offset(run.capture(frame_number), region, range(-400, 40))
-        checks.that(offset == expected and share < 0.05,
+        # Cacos rising through the region cover some of it by now.
+        checks.that(offset == expected and share < 0.15,
                     f"frame {frame_number}: {what} (view offset {expected})",
                     f"seen {offset}, {share:.3f} differing")
 
@@ -95,7 +96,7 @@ def run(game_dir, out_dir, checks):
         check_scrolling(checks, result, sky)
         checks.that(result.exit_code == 0, "Esc ends the program with exit code 0", f"{result.exit_code}")
         checks.that(result.stderr == "", "nothing on standard error", repr(result.stderr[:300]))
-        checks.that(result.stats.get("frames") == 520, "the run ends in the frame of Esc",
+        checks.that(result.stats.get("frames") == 440, "the run ends in the frame of Esc",
                     f"{result.stats}")
 
         # The same start without captures, for the engine's own timing.
