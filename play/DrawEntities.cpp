@@ -4,17 +4,11 @@
 #include "play/Drawing.h"
 #include "world/DeathKinds.h"
 #include "world/EntityTable.h"
-#include "world/GameState.h"
 #include "world/Handles.h"
+#include "world/View.h"
 #include "world/Wrapping.h"
 
 namespace {
-
-constexpr int32_t AttackingMode = 10;
-
-int32_t ScreenX(const EntityTable& table, int row) {
-    return WrapAdd(CellInt(table, 0, row), GameState.ViewOffset);
-}
 
 // Modes 3 to 5 move leftwards and are drawn mirrored; 0 to 2 move rightwards.
 bool MovesLeft(int32_t mode) {

@@ -5,13 +5,14 @@
 #include "world/GameState.h"
 #include "world/Handles.h"
 #include "world/Settings.h"
+#include "world/Sound.h"
+#include "world/View.h"
 #include "world/Wrapping.h"
 
 namespace {
 
 constexpr int32_t ShotInset = 14;  // from the crosshair's corner to the shot square
 constexpr int32_t ShotSize = 6;
-constexpr int32_t ChargingMode = 10;
 constexpr int32_t ChargingSkullBase = 44;  // a charging skull is Anim + 44 square
 constexpr int32_t SkullWidth = 32;
 constexpr int32_t SkullHeight = 54;
@@ -23,14 +24,10 @@ HitRect ShotRect() {
             ShotSize, ShotSize};
 }
 
-int32_t ScreenX(const EntityTable& table, int row) {
-    return WrapAdd(CellInt(table, 0, row), GameState.ViewOffset);
-}
-
 HitRect SkullRect(int row) {
     int32_t x = ScreenX(SkullTable, row);
     int32_t y = CellInt(SkullTable, SkullColumn::Y, row);
-    if (CellInt(SkullTable, SkullColumn::Mode, row) == ChargingMode) {
+    if (CellInt(SkullTable, SkullColumn::Mode, row) == AttackingMode) {
         int32_t size = WrapAdd(CellInt(SkullTable, SkullColumn::Anim, row), ChargingSkullBase);
         return {x, y, size, size};
     }
@@ -59,12 +56,6 @@ int FirstRowHit(const EntityTable& table, RectOfRow rectOf) {
     return -1;
 }
 
-void PlayIfSound(uint32_t sample) {
-    if (Settings.sound) {
-        EngineBinding.PlaySample(sample);
-    }
-}
-
 bool HitSkull() {
     const int row = FirstRowHit(SkullTable, SkullRect);
     if (row < 0) {
@@ -74,7 +65,7 @@ bool HitSkull() {
                            CellInt(SkullTable, SkullColumn::Y, row), DeathKind::Skull, 1,
                            DeathLastFrame::Skull, CellInt(SkullTable, SkullColumn::Mode, row)});
     DeleteRow(SkullTable, row);
-    PlayIfSound(SampleSet.SndLostDie);
+    PlaySampleIfSoundOn(SampleSet.SndLostDie);
     GameState.Score = WrapAdd(GameState.Score, Settings.LostScore);
     return true;
 }
@@ -88,7 +79,7 @@ bool HitCaco() {
               {CellInt(CacoTable, CacoColumn::X, row), CellInt(CacoTable, CacoColumn::Y, row),
                DeathKind::Caco, 1, DeathLastFrame::Caco, 0});
     DeleteRow(CacoTable, row);
-    PlayIfSound(SampleSet.SndCacoDie);
+    PlaySampleIfSoundOn(SampleSet.SndCacoDie);
     GameState.Score = WrapAdd(GameState.Score, Settings.CacoScore);
     return true;
 }
@@ -102,7 +93,7 @@ bool HitFire() {
                            CellInt(FireTable, FireColumn::Y, row), DeathKind::Fire, 1,
                            DeathLastFrame::Fire, CellInt(FireTable, FireColumn::Growth, row)});
     DeleteRow(FireTable, row);
-    PlayIfSound(SampleSet.SndFireDie);
+    PlaySampleIfSoundOn(SampleSet.SndFireDie);
     GameState.Score = WrapAdd(GameState.Score, Settings.FireScore);
     return true;
 }

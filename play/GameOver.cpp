@@ -5,6 +5,7 @@
 #include "world/GameState.h"
 #include "world/Handles.h"
 #include "world/Settings.h"
+#include "world/Sound.h"
 #include "world/Wrapping.h"
 
 namespace {
@@ -21,9 +22,7 @@ void StartGameOver() {
         EngineBinding.StopMusic();
     }
     GameState.GameOverStep = 1;
-    if (Settings.sound) {
-        EngineBinding.PlaySample(SampleSet.SndGameOver);
-    }
+    PlaySampleIfSoundOn(SampleSet.SndGameOver);
     // A fresh timer for every lost game; the old ones stay disabled.
     GameOverTimer = EngineBinding.AddTimer(Settings.GameOverTime, StepGameOver);
 }
@@ -37,8 +36,8 @@ void RestartFromGameOver() {
 
 void StepGameOver() {
     GameState.GameOverStep = WrapAdd(GameState.GameOverStep, 1);
-    if (GameState.GameOverStep <= LastNoisyGameOverStep && Settings.sound) {
-        EngineBinding.PlaySample(SampleSet.SndFire);
+    if (GameState.GameOverStep <= LastNoisyGameOverStep) {
+        PlaySampleIfSoundOn(SampleSet.SndFire);
     }
     if (GameState.GameOverStep == LastGameOverStep) {
         EngineBinding.DisableTimer(GameOverTimer);

@@ -5,6 +5,7 @@
 #include "world/GameState.h"
 #include "world/Handles.h"
 #include "world/Settings.h"
+#include "world/Sound.h"
 #include "world/Wrapping.h"
 
 namespace {
@@ -44,9 +45,7 @@ void AnswerGameOver() {
 }
 
 void Fire() {
-    if (Settings.sound) {
-        EngineBinding.PlaySample(SampleSet.SndFire);
-    }
+    PlaySampleIfSoundOn(SampleSet.SndFire);
     GameState.ShotPhase = 1;
     FireShot();
     GameState.GunReady = false;
@@ -55,9 +54,7 @@ void Fire() {
 
 void Reload() {
     GameState.Ammo = FullAmmo;
-    if (Settings.sound) {
-        EngineBinding.PlaySample(SampleSet.SndReload);
-    }
+    PlaySampleIfSoundOn(SampleSet.SndReload);
 }
 
 void Play() {

@@ -1,12 +1,12 @@
 #include "world/Attacks.h"
 
-#include "engine/Velmorine_header.h"
 #include "world/DeathKinds.h"
 #include "world/EntityTable.h"
 #include "world/GameState.h"
 #include "world/Handles.h"
 #include "world/Random.h"
-#include "world/Settings.h"
+#include "world/Sound.h"
+#include "world/View.h"
 #include "world/Wrapping.h"
 
 namespace {
@@ -16,8 +16,8 @@ constexpr int32_t AttackLeft = 5;
 constexpr int32_t AttackRight = 599;
 constexpr int32_t CacoAttackTop = 1;
 constexpr int32_t CacoAttackBottom = 179;
-// Where a burst or explosion hurts the player: across the whole view and a
-// little beyond its right edge, at any height.
+// A burst or explosion hurts the player when its screen x lies between the
+// view's left edge and 20 pixels short of its right edge, at any height.
 constexpr int32_t HurtLeft = 0;
 constexpr int32_t HurtRight = 619;
 
@@ -27,19 +27,13 @@ constexpr int32_t SpitFrame = 4;
 constexpr int32_t ChargeEndGrowth = 40;
 
 bool InAttackColumns(int32_t x) {
-    int32_t screenX = WrapAdd(x, GameState.ViewOffset);
+    int32_t screenX = ScreenX(x);
     return screenX >= AttackLeft && screenX <= AttackRight;
 }
 
 bool InHurtZone(int32_t x) {
-    int32_t screenX = WrapAdd(x, GameState.ViewOffset);
+    int32_t screenX = ScreenX(x);
     return screenX >= HurtLeft && screenX <= HurtRight;
-}
-
-void PlayIfSoundOn(uint32_t sample) {
-    if (Settings.sound) {
-        EngineBinding.PlaySample(sample);
-    }
 }
 
 // A burst or explosion at world X: inside the player's view it costs one
@@ -49,8 +43,8 @@ void HurtIfInView(int32_t x, uint32_t deathSample) {
         return;
     }
     GameState.Health = WrapSub(GameState.Health, 1);
-    PlayIfSoundOn(deathSample);
-    PlayIfSoundOn(SampleSet.SndRanenie);
+    PlaySampleIfSoundOn(deathSample);
+    PlaySampleIfSoundOn(SampleSet.SndRanenie);
 }
 
 // The row appended last is never picked: the draw is over all rows but it.
@@ -99,7 +93,7 @@ void StepCacoAttack() {
 }
 
 void SpawnFire(int32_t x, int32_t y) {
-    PlayIfSoundOn(SampleSet.SndCacoAtac);
+    PlaySampleIfSoundOn(SampleSet.SndCacoAtac);
     AppendRow(FireTable, {WrapAdd(x, 32), WrapAdd(y, 32), 0});
 }
 
@@ -115,7 +109,7 @@ void StartSkullAttack() {
     if (CellIs(SkullTable, SkullColumn::Mode, row, "10")) {
         return;
     }
-    PlayIfSoundOn(SampleSet.SndSkullAtack);
+    PlaySampleIfSoundOn(SampleSet.SndSkullAtack);
     SetCellText(SkullTable, SkullColumn::Mode, row, "10");
     SetCellText(SkullTable, SkullColumn::Anim, row, "2");
 }

@@ -42,6 +42,9 @@ namespace DeathColumn {
 enum : int { X = 0, Y, Kind, Frame, LastFrame, Extra, Count };
 }
 
+// The Mode of a caco that attacks or a skull that charges: it stands still.
+inline constexpr int32_t AttackingMode = 10;
+
 namespace EntityTableText {
 
 // Reads a literal that is canonical decimal text (an optional minus sign, then
@@ -134,13 +137,17 @@ void ClearTable(EntityTable& table);
 // One scan over the rows, from the first to the last, that removes every row
 // for which endsRow(row) says true; endsRow is called once per row, in row
 // order, with the row's index from before the scan, and may read and change
-// that row only (and any other table).
+// that row only (and any other table). The rows that end leave the table
+// together when the scan is over.
 //
 // A step that scans for rows to remove starts its scan again at the first
-// row after each removal. Where the rows before a removed one are not
-// changed by looking at them again, as in every step of the world, that
-// gives exactly what this one scan gives, without going over the table once
-// per removal.
+// row after each removal. This one scan gives exactly what that gives when
+// looking at a kept row a second time would neither change it nor end it,
+// and when what a removal does (to Health, other tables, the engine) never
+// decides whether another row ends. Every step of the world is so: its tests
+// read only the row itself, and the only change they make to a kept row, a
+// caco's frame set back to 6, comes out the same when made twice. It saves
+// going over the table once per removal.
 template <typename EndsRow>
 void RemoveRowsWhere(EntityTable& table, EndsRow endsRow) {
     auto& columns = table.Columns();

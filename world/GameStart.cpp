@@ -55,7 +55,8 @@ void CreateTables() {
 }
 
 // The shot timer is made between the caco attack starts and the fire growth,
-// so it is the ninth of the twelve; the engine numbers timers in this order.
+// so it is the ninth of the twelve. The order matters: timers that fall due
+// together are called in the order they were made.
 void CreateTimers() {
     auto add = [](int32_t interval, EngineProcedure handler) {
         return EngineBinding.AddTimer(interval, handler);
@@ -129,8 +130,8 @@ void RestartGame() {
         StartMusic();
     }
 
-    // The columns are emptied caco and skull side by side, then the fires,
-    // then the death rows; every column of a table ends up empty either way.
+    // Every column of every table ends up empty; in what order they are
+    // emptied shows nowhere.
     ClearTable(CacoTable);
     ClearTable(SkullTable);
     ClearTable(FireTable);

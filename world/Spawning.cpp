@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int32_t AttackingMode = 10;
-
 // One sideways step by Mode: 0 to 2 drift right, 3 to 5 drift left, any
 // other value (attacking, negative, unknown) stands.
 int32_t StepSideways(int32_t x, int32_t mode) {

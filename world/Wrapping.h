@@ -1,7 +1,7 @@
-// 32-bit arithmetic that wraps around on overflow (two's complement), the way
-// the game's integers behave on its original platform. Scores, positions and
-// the view offset can run far in long games or with extreme settings; these
-// keep that well defined.
+// 32-bit arithmetic that wraps around on overflow (two's complement), which
+// is how every integer of the game behaves. Scores, positions and the view
+// offset can run far in long games or with extreme settings; these keep that
+// well defined.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -173,6 +174,19 @@ TEST_F(DrawHookTest, ChargingSkullGrowsFrom44AndFlyingSkullShowsItsAnimFrame) {
                                 Sprite(Tex(SkullAtack), 5, 0, 44, 44, 1, 1),
                                 Sprite(Tex(SkullAtack), 5, 0, 82, 82, 1, 1),
                                 Sprite(Tex(Skull), 5, 0, 32, 54, 2, 2),
+                            }));
+}
+
+// Screen x is a 32-bit sum: at the far end of the integers it wraps round.
+TEST_F(DrawHookTest, ScreenXWrapsAroundWithTheView) {
+    GameState.ViewOffset = INT32_MIN + 1;
+    AppendRow(CacoTable, {INT32_MIN + 100, 20, 0, 0});
+    AppendRow(SkullTable, {-60, 30, 1, 1});
+    DrawCacos();
+    DrawSkulls();
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{
+                                Sprite(Tex(C), 101, 20, 64, 64, 1, 1),
+                                Sprite(Tex(Skull), INT32_MAX - 58, 30, 32, 54, 2, 1),
                             }));
 }
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -212,6 +213,17 @@ TEST_F(FireShotTest, ARemovedRowMovesTheLaterRowsUpInEveryColumn) {
     EXPECT_EQ(Row(SkullTable, 0), (Cells{"0", "0", "0", "1"}));
     EXPECT_EQ(Row(SkullTable, 1), (Cells{"-500", "30", "4", "1"}));
     EXPECT_EQ(Row(SkullTable, 2), (Cells{"-600", "40", "10", "22"}));
+}
+
+// A speed of INT32_MIN scrolls the view to INT32_MIN + 1; a caco that has
+// flown to the far end of the integers then wraps round into the view.
+TEST_F(FireShotTest, ScreenXWrapsAroundWithTheView) {
+    GameState.ViewOffset = INT32_MIN + 1;
+    AppendRow(CacoTable, {INT32_MIN + 100, 200, 0, 0});
+    AimAt(120, 220);
+    FireShot();
+    EXPECT_EQ(RowCount(CacoTable), 0) << "screen x 101";
+    EXPECT_EQ(Row(DeathTable, 0), (Cells{"-2147483548", "200", "1", "1", "7", "0"}));
 }
 
 TEST_F(FireShotTest, ScoreWrapsAroundAtTheTopOfItsRange) {

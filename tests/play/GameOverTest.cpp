@@ -67,12 +67,27 @@ TEST_F(GameOverTest, TheFirstFrameWithoutHealthStartsTheSequenceInItsOrder) {
     EXPECT_EQ(Frame(), expected);
 }
 
+// The music stops by its own switch, whatever sound says; the samples of the
+// whole sequence play only with sound on.
 TEST_F(GameOverTest, MusicAndSoundSwitchesGuardTheirCalls) {
-    Settings.Music = false;
-    Settings.sound = false;
-    Frame();
-    EXPECT_TRUE(engine.CallsNamed({"StopMusic", "PlaySample"}).empty());
-    EXPECT_EQ(GameState.GameOverStep, 1);
+    struct Case {
+        bool sound;
+        bool music;
+    };
+    const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("sound ") + (c.sound ? "on" : "off") + ", Music " +
+                     (c.music ? "on" : "off"));
+        Settings.sound = c.sound;
+        Settings.Music = c.music;
+        GameState.Health = 0;
+        GameState.GameOverStep = 0;
+        Frame();
+        TickUpTo(12);
+        EXPECT_EQ(engine.CallsNamed({"StopMusic"}).size(), c.music ? 1u : 0u);
+        EXPECT_EQ(engine.CallsNamed({"PlaySample"}).size(), c.sound ? 7u : 0u);
+        EXPECT_EQ(GameState.GameOverStep, 12);
+    }
 }
 
 TEST_F(GameOverTest, ShotCycleUnderWayRunsOn) {
@@ -197,7 +212,7 @@ TEST_F(GameOverTest, AnEarlyRestartStopsTheGameOverTimer) {
         const std::vector<std::string> calls = Frame();
         engine.keysDown = {};
         const std::vector<std::string> stops = engine.CallsNamed({"DisableTimer"});
-        EXPECT_EQ(stops, std::vector<std::string>{TimerCall("DisableTimer", GameOverTimer)});
+        ASSERT_EQ(stops, std::vector<std::string>{TimerCall("DisableTimer", GameOverTimer)});
         const auto stop = std::find(calls.begin(), calls.end(), stops.front());
         const auto firstEnable =
             std::find(calls.begin(), calls.end(), TimerCall("EnableTimer", BehaviourTimers[0]));
