@@ -9,7 +9,7 @@ from .game import GameCopy
 
 SETTINGS = {
     "speed": 0,                      # nothing moves, the view does not scroll
-    "CacoTime": 10,                  # a new caco about every 10 ms, 150 before the first shot
+    "CacoTime": 10,                  # a new caco every 10 ms: some 160 before the first shot
     "CacoNewAtackSpeed": 100000000,  # no caco attacks within the run
     "LostTime": 100000000,           # no skull comes
     "SkullNewAtackSpeed": 100000000,
