@@ -16,16 +16,12 @@ uint32_t FontStore::Load(const char* file) {
     } else if (auto bytes = ReadWholeFile(file); !bytes) {
         std::fprintf(stderr, "Velmorine: cannot read font %s\n", file);
     } else {
-#if VELMORINE_HAVE_FONT_READER
         std::string why;
         if (auto font = ParseDftFont(*bytes, &why)) {
             entry.font = std::make_unique<DftFont>(std::move(*font));
         } else {
             std::fprintf(stderr, "Velmorine: cannot load font %s: %s\n", file, why.c_str());
         }
-#else
-        std::fprintf(stderr, "Velmorine: cannot load font %s: this build reads no fonts\n", file);
-#endif
     }
     entries_.push_back(std::move(entry));
     return uint32_t(entries_.size());

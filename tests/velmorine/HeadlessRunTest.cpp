@@ -163,7 +163,6 @@ TEST_F(HeadlessRun, DrawsKeyedMirroredStretchedFramesIntoTheCapture) {
     }
 }
 
-#if VELMORINE_HAVE_FONT_READER
 TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "1", 1);
     setenv("VELMORINE_CAPTURE_FRAMES", "1", 1);
@@ -198,7 +197,6 @@ TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
     EXPECT_NEAR(int(half >> 16), (0xFF + 0x80) / 2, 2) << std::hex << half;
     EXPECT_NEAR(int((half >> 8) & 0xFF), 0x80 / 2, 2) << std::hex << half;
 }
-#endif
 
 TEST_F(HeadlessRun, RunsStartUpOnceThenProcessTimersDrawInEachFrame) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "7", 1);
