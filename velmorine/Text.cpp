@@ -77,7 +77,7 @@ void FontStore::Draw(Backend& backend, uint32_t handle, int32_t x, int32_t y, co
             const RectF to{double(x) + (pen + glyph.offsetX) * factor,
                            double(y) + glyph.offsetY * factor, glyph.width * factor,
                            glyph.height * factor};
-            if (to.Overlaps(kScreenRect)) {
+            if (!to.IsOversized() && to.Overlaps(kScreenRect)) {
                 backend.Draw(texture, Rect{0, 0, glyph.width, glyph.height}, to, false, tint);
             }
         }
