@@ -11,7 +11,7 @@
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/HandleTable.h"
 #include "velmorine/audio/SampleDecoding.h"
-#include "velmorine/audio/SoundPath.h"
+#include "velmorine/core/FileAccess.h"
 
 namespace velmorine::audio {
 namespace {
