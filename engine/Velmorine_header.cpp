@@ -62,13 +62,10 @@ std::string AsciiUpperCase(std::string_view text) {
     return upper;
 }
 
-// What ends the path part of an executable text. Outside Windows the
-// system's own separator, '/', ends it as well.
-#if defined(_WIN32)
+// What ends the path part of an executable text, on every system. The
+// process list outside Windows gives bare file names, so a '/' there is part
+// of a process name (as in "ksoftirqd/0"), not a separator.
 constexpr const char* PathPartEnds = "\\:";
-#else
-constexpr const char* PathPartEnds = "\\:/";
-#endif
 
 }  // namespace
 

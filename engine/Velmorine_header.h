@@ -245,9 +245,9 @@ void BindEngineEntryPoints();
 bool TerminateProcessesByName(const char* executableName);
 
 // The matching rule of TerminateProcessesByName: the file-name part of the
-// executable text (after its last backslash or colon, and on systems other
-// than Windows its last '/'), or else the whole text, equals the name. Only
-// the ASCII letters a to z are compared without regard to case.
+// executable text (after its last backslash or colon), or else the whole
+// text, equals the name. Only the ASCII letters a to z are compared without
+// regard to case.
 bool ExecutableTextMatches(const char* executableText, const char* name);
 
 // The export names bound into EngineBinding, EngineEntryPointCount of them,

@@ -2,6 +2,8 @@
 // on Linux. The process list lives in platform_linux_processes.cpp.
 #include "platform/Platform.h"
 
+#include "platform/ElfImage.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +50,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     }
     std::string name = fileName;
     std::string path = name.find('/') != std::string::npos ? name : FindBareLibrary(name);
-    if (path.empty()) {
+    if (path.empty() || !platform::ElfImageIsWhole(path)) {
         return nullptr;
     }
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -4,17 +4,10 @@
 
 #include "velmorine/Export.h"
 #include "velmorine/FrameLoop.h"
-#include "velmorine/RunTooling.h"
 
 using velmorine::FrameLoop;
 
 namespace {
-
-// Before anything can open audio, a headless run chooses the silent driver.
-const bool kAudioDefaultApplied = [] {
-    velmorine::ApplyHeadlessAudioDefault();
-    return true;
-}();
 
 FrameLoop& Loop() {
     return FrameLoop::Instance();

@@ -32,7 +32,6 @@ bool FrameLoop::Run() {
     if (running_) {
         return false;
     }
-    ApplyHeadlessAudioDefault();
     std::string warnings;
     config_ = ReadToolingConfig([](const char* name) { return std::getenv(name); }, &warnings);
     if (!warnings.empty()) {

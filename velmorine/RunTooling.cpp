@@ -1,8 +1,6 @@
 #include "velmorine/RunTooling.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "velmorine/core/FileAccess.h"
@@ -66,14 +64,6 @@ void RunTooling::Finish() {
     std::fprintf(file, "first_frame_ms=%.3f fps=%.1f frames=%llu\n", firstFrameMs, fps,
                  static_cast<unsigned long long>(presented_));
     std::fclose(file);
-}
-
-void ApplyHeadlessAudioDefault() {
-    const char* headless = std::getenv("VELMORINE_HEADLESS");
-    if (headless != nullptr && std::string(headless) == "1" &&
-        std::getenv("SDL_AUDIODRIVER") == nullptr) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
 }
 
 }  // namespace velmorine

@@ -31,8 +31,4 @@ class RunTooling {
     uint64_t presented_ = 0;
 };
 
-// Headless runs use SDL's silent audio driver unless SDL_AUDIODRIVER says
-// otherwise. Called when the library is loaded and when a run starts.
-void ApplyHeadlessAudioDefault();
-
 }  // namespace velmorine

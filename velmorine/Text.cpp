@@ -16,16 +16,12 @@ uint32_t FontStore::Load(const char* file) {
     } else if (auto bytes = ReadWholeFile(file); !bytes) {
         std::fprintf(stderr, "Velmorine: cannot read font %s\n", file);
     } else {
-#if VELMORINE_HAVE_FONT_READER
         std::string why;
         if (auto font = ParseDftFont(*bytes, &why)) {
             entry.font = std::make_unique<DftFont>(std::move(*font));
         } else {
             std::fprintf(stderr, "Velmorine: cannot load font %s: %s\n", file, why.c_str());
         }
-#else
-        std::fprintf(stderr, "Velmorine: cannot load font %s: this build reads no fonts\n", file);
-#endif
     }
     entries_.push_back(std::move(entry));
     return uint32_t(entries_.size());
@@ -81,7 +77,7 @@ void FontStore::Draw(Backend& backend, uint32_t handle, int32_t x, int32_t y, co
             const RectF to{double(x) + (pen + glyph.offsetX) * factor,
                            double(y) + glyph.offsetY * factor, glyph.width * factor,
                            glyph.height * factor};
-            if (to.Overlaps(kScreenRect)) {
+            if (!to.IsOversized() && to.Overlaps(kScreenRect)) {
                 backend.Draw(texture, Rect{0, 0, glyph.width, glyph.height}, to, false, tint);
             }
         }

@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
 
     int32_t value = 0;
-    if (ConvertToInt32(text, value) && text.find_first_not_of(' ') != std::string::npos) {
-        // Whatever converts goes through the same rules once more with blanks
-        // in front.
+    if (ConvertToInt32(text, value)) {
+        // Whatever converts converts the same with blanks in front.
         int32_t again = 0;
         if (!ConvertToInt32("  " + text, again) || again != value) {
             std::abort();

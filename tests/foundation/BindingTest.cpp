@@ -124,7 +124,7 @@ class BindingTest : public ::testing::Test {
 // What LoadEngineLibrary("Velmorine.dll") does with a given library file in
 // the working directory.
 struct LibraryCase {
-    std::string library;  // file under the test engines, "<dir>", "<text>" or "<none>"
+    std::string library;  // a test engine, "<dir>", "<text>", "<cut short>" or "<none>"
     std::string message;  // all of standard error
     bool loaded;          // the result
     bool stayLoaded;      // EngineLibrary keeps a handle
@@ -140,6 +140,7 @@ std::vector<LibraryCase> LibraryCases() {
         {"<dir>", NotFound("Velmorine.dll"), false, false, 0},
         {"<none>", NotFound("Velmorine.dll"), false, false, 0},
         {"<text>", NotLoadable, false, false, 0},
+        {"<cut short>", NotLoadable, false, false, 0},
     };
     for (const BoundEntry& e : BoundEntries()) {
         if (e.called) {
@@ -157,6 +158,9 @@ TEST_F(BindingTest, LoadsAcceptsOrRefusesEachLibrary) {
             std::filesystem::create_directory(here / "Velmorine.dll");
         } else if (c.library == "<text>") {
             WriteFile(here / "Velmorine.dll", "not a library\n");
+        } else if (c.library == "<cut short>") {
+            CopyFile(TestEnginePath("complete.so"), here / "Velmorine.dll");
+            std::filesystem::resize_file(here / "Velmorine.dll", 4096);
         } else if (c.library != "<none>") {
             CopyFile(TestEnginePath(c.library), here / "Velmorine.dll");
         }

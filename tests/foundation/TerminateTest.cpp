@@ -31,7 +31,10 @@ const MatchCase MatchCases[] = {
     {"C:\\Games\\LAUNCHER.EXE", "Launcher.exe", true},
     {"C:LAUNCHER.EXE", "Launcher.exe", true},
     {"\\\\server\\share\\Launcher.exe", "launcher.exe", true},
-    {"/opt/gallery/Launcher.exe", "Launcher.exe", true},
+    // only a backslash or a colon ends the path part, on every system
+    {"/opt/gallery/Launcher.exe", "Launcher.exe", false},
+    {"/opt/gallery/Launcher.exe", "/OPT/GALLERY/LAUNCHER.EXE", true},
+    {"ksoftirqd/0", "0", false},
     {"C:\\Games\\Launcher.exe", "c:\\games\\launcher.exe", true},
     {"C:\\Games\\Launcher.exe", "D:\\Games\\Launcher.exe", false},
     {"C:\\Games\\Launcher.exe", "Games\\Launcher.exe", false},

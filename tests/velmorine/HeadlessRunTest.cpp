@@ -163,7 +163,6 @@ TEST_F(HeadlessRun, DrawsKeyedMirroredStretchedFramesIntoTheCapture) {
     }
 }
 
-#if VELMORINE_HAVE_FONT_READER
 TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "1", 1);
     setenv("VELMORINE_CAPTURE_FRAMES", "1", 1);
@@ -184,6 +183,10 @@ TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
         // Scale 3: each stored pixel is 1.5 screen pixels; glyphs 12x12,
         // the pen moving 15 per glyph.
         engine->DrawText2D(handles.font, 100, 200, "A \xCE", 0x0000FF, 255, 3.0);
+        // Alpha 128 over full coverage blends half and half.
+        engine->DrawText2D(handles.font, 100, 300, "A", 0x0000FF, 128, 3.0);
+        // A glyph over 2048 pixels high is dropped, not drawn at that size.
+        engine->DrawText2D(handles.font, 300, 300, "A", 0x0000FF, 255, 1100.0);
     });
     engine->PleaseNoLogo();
     ASSERT_EQ(engine->StartEngine(), 1);
@@ -197,8 +200,11 @@ TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
     const uint32_t half = Rgb(shot, 135, 210);
     EXPECT_NEAR(int(half >> 16), (0xFF + 0x80) / 2, 2) << std::hex << half;
     EXPECT_NEAR(int((half >> 8) & 0xFF), 0x80 / 2, 2) << std::hex << half;
+    const uint32_t halfAlpha = Rgb(shot, 105, 305);
+    EXPECT_NEAR(int(halfAlpha >> 16), (0xFF + 0x80) / 2, 2) << std::hex << halfAlpha;
+    EXPECT_NEAR(int((halfAlpha >> 8) & 0xFF), 0x80 / 2, 2) << std::hex << halfAlpha;
+    EXPECT_EQ(Rgb(shot, 400, 400), kGrey) << "an oversized glyph draws nothing";
 }
-#endif
 
 TEST_F(HeadlessRun, RunsStartUpOnceThenProcessTimersDrawInEachFrame) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "7", 1);

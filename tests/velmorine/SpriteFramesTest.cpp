@@ -44,7 +44,7 @@ TEST(SpriteFrameSource, OutOfRangeOrDegenerateDrawsNothing) {
     }
 }
 
-TEST(VisibleDestination, CullsDrawsWhollyOffTheScreenOrEmpty) {
+TEST(VisibleDestination, CullsDrawsWhollyOffTheScreenEmptyOrOversized) {
     struct Case {
         int32_t x, y, w, h;
         bool visible;
@@ -61,7 +61,12 @@ TEST(VisibleDestination, CullsDrawsWhollyOffTheScreenOrEmpty) {
         {10, 10, 64, -1, false},
         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, false},
         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, false},
-        {-100000, -100000, INT32_MAX, INT32_MAX, true},
+        // Larger than kMaxDrawSide on a side: dropped, however much of it
+        // would be on the screen.
+        {-1000, -1000, kMaxDrawSide, kMaxDrawSide, true},
+        {-1000, 0, kMaxDrawSide + 1, 64, false},
+        {0, -1000, 64, kMaxDrawSide + 1, false},
+        {-100000, -100000, INT32_MAX, INT32_MAX, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VisibleDestination(c.x, c.y, c.w, c.h).has_value(), c.visible)

@@ -6,7 +6,7 @@
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/ChunkLengths.h"
 #include "velmorine/audio/HandleTable.h"
-#include "velmorine/audio/SoundPath.h"
+#include "velmorine/core/FileAccess.h"
 
 namespace velmorine::audio {
 namespace {
@@ -32,7 +32,7 @@ TEST(HandleTable, EveryAddIsANewNonZeroHandle) {
     EXPECT_EQ(table.Add(nullptr), 1u);
 }
 
-TEST(SoundPath, EitherSeparatorBecomesTheNativeOne) {
+TEST(FileNames, EitherSeparatorBecomesTheNativeOne) {
     EXPECT_EQ(NativePath("data\\sound\\fire.wav"), "data/sound/fire.wav");
     EXPECT_EQ(NativePath("data/sound\\CACODIE.wav"), "data/sound/CACODIE.wav");
     EXPECT_EQ(NativePath("\\\\x"), "//x");

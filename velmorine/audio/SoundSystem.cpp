@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,7 +16,7 @@
 #include "velmorine/audio/HandleTable.h"
 #include "velmorine/audio/MidiCheck.h"
 #include "velmorine/audio/SampleDecoding.h"
-#include "velmorine/audio/SoundPath.h"
+#include "velmorine/core/FileAccess.h"
 
 namespace velmorine::audio {
 namespace {
@@ -133,6 +137,18 @@ void Release(Sound& sound) {
     sound.device = DeviceState::kClosed;
 }
 
+// The MIDI synthesiser under the mixer runs an OpenMP thread pool whose
+// threads outlive the synthesiser. When the game releases the engine, the
+// runtime of those threads would be unloaded with it while they still run,
+// and the process would crash on its way out; kept loaded, they stay idle
+// until the process ends.
+void KeepTheSynthesiserThreadsRuntimeLoaded() {
+#if defined(__linux__)
+    static void* const runtime = dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    (void)runtime;
+#endif
+}
+
 }  // namespace
 
 bool Open() {
@@ -140,6 +156,7 @@ bool Open() {
     if (sound.device != DeviceState::kClosed) {
         return IsOpen();
     }
+    KeepTheSynthesiserThreadsRuntimeLoaded();
     UseDriverAndSoundFontsFromEnvironment();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return Refuse("cannot start audio");

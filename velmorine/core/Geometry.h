@@ -1,4 +1,4 @@
-// Small value types of the 2D screen: a point, a size and rectangles.
+// Small value types of the 2D screen: a point and rectangles.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,12 @@ namespace velmorine {
 // The logical screen every game coordinate refers to.
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
+
+// The largest width or height a draw may have; a larger one draws nothing.
+// A stretched draw that reaches past the screen's edge costs the software
+// renderer an intermediate picture of the draw's whole size, so a draw of
+// absurd size would stall the frame and take gigabytes.
+inline constexpr int64_t kMaxDrawSide = 2048;
 
 struct Point {
     int32_t x = 0;
@@ -24,6 +30,7 @@ struct Rect {
     int64_t height = 0;
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
+    bool IsOversized() const { return width > kMaxDrawSide || height > kMaxDrawSide; }
     bool Contains(int64_t px, int64_t py) const {
         return px >= x && py >= y && px < x + width && py < y + height;
     }
@@ -44,6 +51,9 @@ struct RectF {
     double height = 0;
 
     bool IsEmpty() const { return !(width > 0) || !(height > 0); }
+    bool IsOversized() const {
+        return !(width <= double(kMaxDrawSide)) || !(height <= double(kMaxDrawSide));
+    }
     bool Overlaps(const Rect& r) const {
         return !IsEmpty() && !r.IsEmpty() && x < double(r.x + r.width) && double(r.x) < x + width &&
                y < double(r.y + r.height) && double(r.y) < y + height;

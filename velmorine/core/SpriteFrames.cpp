@@ -23,7 +23,7 @@ std::optional<Rect> SpriteFrameSource(int32_t pictureWidth, int32_t pictureHeigh
 
 std::optional<Rect> VisibleDestination(int32_t x, int32_t y, int32_t width, int32_t height) {
     const Rect destination{x, y, width, height};
-    if (!destination.Overlaps(kScreenRect)) {
+    if (destination.IsOversized() || !destination.Overlaps(kScreenRect)) {
         return std::nullopt;
     }
     return destination;

@@ -18,8 +18,8 @@ std::optional<Rect> SpriteFrameSource(int32_t pictureWidth, int32_t pictureHeigh
                                       int32_t framesAcross, int32_t framesDown, int32_t frame);
 
 // The screen rectangle of a draw, or nothing when it is empty (width or
-// height 0 or less) or lies wholly outside the screen: such draws cost
-// nothing further.
+// height 0 or less), larger than kMaxDrawSide on a side, or lies wholly
+// outside the screen: such draws cost nothing further.
 std::optional<Rect> VisibleDestination(int32_t x, int32_t y, int32_t width, int32_t height);
 
 }  // namespace velmorine

@@ -135,6 +135,11 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
 }
 
 void SdlBackend::Close() {
+    // The cursor comes back while the video system that hid it still runs.
+    if (!cursorShown_) {
+        SDL_ShowCursor(SDL_ENABLE);
+        cursorShown_ = true;
+    }
     for (const Texture& t : textures_) {
         SDL_DestroyTexture(t.texture);
     }
@@ -158,10 +163,6 @@ void SdlBackend::Close() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
-    }
-    if (!cursorShown_) {
-        SDL_ShowCursor(SDL_ENABLE);
-        cursorShown_ = true;
     }
     swallowed_.clear();
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Checks that the README tells the truth about what ships: its settings
+table lists the keys of app/setup.ini in the file's order with the shipped
+values, and the screenshot it shows is a 640x480 picture from the game.
+    check_readme.py SOURCE_DIR"""
+
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from gallery_e2e import images  # noqa: E402
+from gallery_e2e.checks import Checks  # noqa: E402
+
+
+def shipped_settings(path):
+    values, section = [], None
+    with open(path, encoding="cp1251") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1].lower()
+            elif section == "main" and "=" in line and not line.startswith(";"):
+                key, value = line.split("=", 1)
+                values.append((key.strip(), value.strip()))
+    return values
+
+
+def readme_settings(text):
+    return re.findall(r"^\| `(\w+)` \| (-?[0-9A-Fa-fx$]+) \|", text, flags=re.MULTILINE)
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    source = argv[1]
+    checks = Checks("readme")
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    shipped = shipped_settings(os.path.join(source, "app", "setup.ini"))
+    told = readme_settings(text)
+    checks.that(told == shipped, "the README's settings table matches app/setup.ini",
+                f"differing rows: {sorted(set(told) ^ set(shipped))}")
+    checks.that("](docs/screenshot.png)" in text, "the README shows docs/screenshot.png")
+    picture = images.read_png(os.path.join(source, "docs", "screenshot.png"))
+    checks.that((picture.width, picture.height) == (640, 480), "the screenshot is a whole frame")
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

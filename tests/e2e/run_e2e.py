@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end session of the game:
+    run_e2e.py SESSION GAME_DIR OUT_DIR
+    run_e2e.py installed BUILD_DIR OUT_DIR CMAKE CPACK
+SESSION is newcomer, fight, lost-game, failures, cut-short-engine or
+window; GAME_DIR is the ready-to-run game folder (copied afresh for every
+run); the captures of the session are kept in OUT_DIR. The installed session
+installs and packs the build in BUILD_DIR with the given cmake and cpack."""
+
+import importlib
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from gallery_e2e import game  # noqa: E402
+from gallery_e2e.checks import Checks  # noqa: E402
+
+SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
+            "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
+            "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
+            "installed": ("installed", "run")}
+
+
+def main(argv):
+    if argv[1:2] == ["installed"] and len(argv) == 6:
+        extra = argv[4:]
+    elif len(argv) == 4 and argv[1] in SESSIONS:
+        extra = []
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    session, game_dir, out_dir = argv[1], os.path.abspath(argv[2]), os.path.abspath(argv[3])
+    game.check_namespaces_work()
+    module_name, procedure = SESSIONS[session]
+    module = importlib.import_module("gallery_e2e." + module_name)
+    checks = Checks(session)
+    try:
+        status = getattr(module, procedure)(game_dir, out_dir, checks, *extra)
+    except AssertionError as failure:
+        checks.that(False, str(failure))
+        status = None
+    if status == 77:
+        return 77
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
