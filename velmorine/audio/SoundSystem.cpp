@@ -210,7 +210,7 @@ void PlayMusic(const char* file, bool loop) {
     const std::string path = NativePath(file);
     std::string why;
     const auto bytes = ReadSampleFile(path);
-    if (!bytes || !CheckMidiFile(*bytes, &why)) {
+    if (!bytes || !CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
         std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file,
                      bytes ? why.c_str() : SDL_GetError());
         return;
