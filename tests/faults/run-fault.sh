@@ -144,6 +144,14 @@ set_up_fault() {
         run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
         chmod -R a+rX "$copy"
         chmod 0777 "$copy"
+        if ! "${run_as[@]}" test -x "$copy/Launcher.exe"; then
+          # that user cannot reach the work folder: run from one it can
+          reachable=$(mktemp -d /tmp/gallery-fault.XXXXXX)
+          chmod 0777 "$reachable"
+          mv "$copy" "$reachable/game"
+          work=$reachable copy=$reachable/game ini=$reachable/game/setup.ini
+          trap 'rm -rf "$reachable"' EXIT
+        fi
       fi
       chmod 000 "$ini"
       ;;
