@@ -6,12 +6,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "velmorine/Backend.h"
 
 namespace velmorine {
 namespace {
+
+// On a machine with no display SDL may still start, with a video driver that
+// shows nothing (an off-screen or dummy one): a game window opened there
+// would run unseen and never end. Such a driver counts as no display unless
+// it was asked for by name. Returns its name, or null for a real display.
+const char* InvisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (requested != nullptr && *requested != '\0')) {
+        return nullptr;
+    }
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcmp(driver, invisible) == 0) {
+            return invisible;
+        }
+    }
+    return nullptr;
+}
+
+// On a Unix desktop a session names its display in the environment. Without
+// one, SDL's drivers would only fail one by one (some of them noisily on
+// standard error) or fall back to an invisible one, so the engine says so
+// at once, unless a driver was asked for by name.
+bool NoDesktopSession() {
+#if defined(__unix__) && !defined(__ANDROID__)
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
 
 class SdlBackend final : public Backend {
   public:
@@ -76,11 +111,20 @@ bool SdlBackend::OpenHeadless(std::string* error) {
 }
 
 bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
+    if (NoDesktopSession()) {
+        *error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("no display available (") + SDL_GetError() + ")";
         return false;
     }
     videoStarted_ = true;
+    if (const char* driver = InvisibleVideoDriver()) {
+        *error = std::string("no display available (only SDL's ") + driver + " video driver)";
+        Close();
+        return false;
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
