@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and end-to-end suite, then
-# each fuzz target for a bounded time.
+# Builds everything and runs every test: the unit and end-to-end suite, the
+# same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -9,6 +10,12 @@ jobs=$(nproc)
 cmake --preset default -DGALLERY_TESTS=ON -DGALLERY_BENCHMARKS=ON
 cmake --build --preset default -j "$jobs"
 ctest --preset default
+
+sanitized_start=$SECONDS
+cmake --preset asan -DGALLERY_TESTS=ON
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan
+echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

@@ -14,6 +14,7 @@
 
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/HandleTable.h"
+#include "velmorine/audio/MidiCheck.h"
 #include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/core/FileAccess.h"
 
@@ -204,7 +205,17 @@ void PlayMusic(const char* file, bool loop) {
         return;
     }
     StopMusic();
-    SDL_RWops* in = SDL_RWFromFile(NativePath(file).c_str(), "rb");
+    // A damaged tune would lock up the sound device once it loops (see
+    // MidiCheck.h): the file is read and checked whole first.
+    const std::string path = NativePath(file);
+    std::string why;
+    const auto bytes = ReadSampleFile(path);
+    if (!bytes || !CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
+        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file,
+                     bytes ? why.c_str() : SDL_GetError());
+        return;
+    }
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
     Mix_Music* music = in != nullptr ? Mix_LoadMUS_RW(in, 0) : nullptr;
     if (music == nullptr) {
         std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, SDL_GetError());

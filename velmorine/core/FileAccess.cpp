@@ -1,5 +1,6 @@
 #include "velmorine/core/FileAccess.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,16 +24,27 @@ std::string NativePath(const std::string& name) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
-    std::ifstream file(NativePath(name), std::ios::binary);
+    const std::string path = NativePath(name);
+    // A directory opens like a file here, and reading it fails by throwing
+    // from inside the stream: only regular files are read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    try {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::ios_base::failure&) {
         return std::nullopt;
     }
-    return bytes;
 }
 
 }  // namespace velmorine
