@@ -7,7 +7,7 @@
 namespace velmorine {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::MakeBmp;
 
 uint32_t Pattern(int32_t x, int32_t y) {
@@ -18,7 +18,7 @@ TEST(BmpDecoder, DecodesEachDepthAndRowOrder) {
     const std::vector<uint32_t> palette{0x102030, 0xFF0000, 0x00FF00};
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         std::function<uint32_t(int32_t, int32_t)> expected;
     };
     const Case cases[] = {
@@ -31,12 +31,12 @@ TEST(BmpDecoder, DecodesEachDepthAndRowOrder) {
     };
     for (const Case& c : cases) {
         std::string why;
-        const auto image = DecodeBmp(MakeBmp(c.spec), &why);
+        const auto image = DecodeBmp(MakeBmp(c.layout), &why);
         ASSERT_TRUE(image) << c.what << ": " << why;
-        ASSERT_EQ(image->width, c.spec.width) << c.what;
-        ASSERT_EQ(image->height, c.spec.height) << c.what;
-        for (int32_t y = 0; y < c.spec.height; ++y) {
-            for (int32_t x = 0; x < c.spec.width; ++x) {
+        ASSERT_EQ(image->width, c.layout.width) << c.what;
+        ASSERT_EQ(image->height, c.layout.height) << c.what;
+        for (int32_t y = 0; y < c.layout.height; ++y) {
+            for (int32_t x = 0; x < c.layout.width; ++x) {
                 EXPECT_EQ(image->At(x, y), 0xFF000000u | c.expected(x, y))
                     << c.what << " at " << x << "," << y;
             }

@@ -298,7 +298,9 @@ TEST(EngineWithoutDisplay, StartEngineSaysSoOnOneLineAndReturns) {
     unsetenv("VELMORINE_HEADLESS");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // SDL chooses its driver itself, as on a player's machine without a
+    // display.
+    unsetenv("SDL_VIDEODRIVER");
     EngineLibrary library(VELMORINE_DLL_PATH);
     static bool started = false;
     library.RegProcedure(2, [] { started = true; });
@@ -306,8 +308,26 @@ TEST(EngineWithoutDisplay, StartEngineSaysSoOnOneLineAndReturns) {
     EXPECT_EQ(library.StartEngine(), 0);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(started);
-    EXPECT_NE(errors.find("display"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// A display that is named but not there leaves SDL only drivers that show
+// nothing; the engine must not run unseen on one of them.
+TEST(EngineWithoutDisplay, AnInvisibleFallbackDriverIsNoDisplay) {
+    unsetenv("VELMORINE_HEADLESS");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", ":987", 1);
+    EngineLibrary library(VELMORINE_DLL_PATH);
+    static bool started = false;
+    library.RegProcedure(2, [] { started = true; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(library.StartEngine(), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(started);
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
 }
 
 }  // namespace

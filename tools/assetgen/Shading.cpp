@@ -13,8 +13,8 @@ Shader SphereShade(float cx, float cy, float r, const Rgba& dark, const Rgba& ba
         // light from the upper left and in front
         float lambert = Clamp01(nx * -0.45f + ny * -0.55f + nz * 0.70f);
         Rgba c = Mix(dark, base, SmoothStep(0.0f, 0.6f, lambert));
-        float spec = std::pow(Clamp01(lambert), 12.0f);
-        return Mix(c, light, spec * 0.8f);
+        float highlight = std::pow(Clamp01(lambert), 12.0f);
+        return Mix(c, light, highlight * 0.8f);
     };
 }
 

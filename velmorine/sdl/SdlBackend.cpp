@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "velmorine/Backend.h"
@@ -14,10 +14,38 @@
 namespace velmorine {
 namespace {
 
-// SDL's video drivers that show nothing on any screen.
-bool DrawsNowhere(const char* driver) {
-    return driver != nullptr &&
-           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+// On a machine with no display SDL may still start, with a video driver that
+// shows nothing (an off-screen or dummy one): a game window opened there
+// would run unseen and never end. Such a driver counts as no display unless
+// it was asked for by name. Returns its name, or null for a real display.
+const char* InvisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (requested != nullptr && *requested != '\0')) {
+        return nullptr;
+    }
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcmp(driver, invisible) == 0) {
+            return invisible;
+        }
+    }
+    return nullptr;
+}
+
+// On a Unix desktop a session names its display in the environment. Without
+// one, SDL's drivers would only fail one by one (some of them noisily on
+// standard error) or fall back to an invisible one, so the engine says so
+// at once, unless a driver was asked for by name.
+bool NoDesktopSession() {
+#if defined(__unix__) && !defined(__ANDROID__)
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
 }
 
 class SdlBackend final : public Backend {
@@ -83,17 +111,17 @@ bool SdlBackend::OpenHeadless(std::string* error) {
 }
 
 bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
+    if (NoDesktopSession()) {
+        *error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("no display available (") + SDL_GetError() + ")";
         return false;
     }
     videoStarted_ = true;
-    // Where no display answers, SDL falls back to its off-screen driver,
-    // whose window nobody sees: the game would run unseen and never end.
-    // That driver serves only when asked for by name.
-    if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        *error = std::string("no display available (only SDL's ") + SDL_GetCurrentVideoDriver() +
-                 " video driver answered)";
+    if (const char* driver = InvisibleVideoDriver()) {
+        *error = std::string("no display available (only SDL's ") + driver + " video driver)";
         Close();
         return false;
     }

@@ -30,42 +30,42 @@ uint32_t Big32(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec) {
-    const uint32_t paletteSize = spec.bits == 8 ? uint32_t(spec.palette.size()) : 0;
-    const uint32_t rowBytes = ((uint32_t(spec.width) * uint32_t(spec.bits) + 31) / 32) * 4;
+std::vector<uint8_t> MakeBmp(const BmpLayout& layout) {
+    const uint32_t paletteSize = layout.bits == 8 ? uint32_t(layout.palette.size()) : 0;
+    const uint32_t rowBytes = ((uint32_t(layout.width) * uint32_t(layout.bits) + 31) / 32) * 4;
     const uint32_t dataOffset = 14 + 40 + paletteSize * 4;
     std::vector<uint8_t> out{'B', 'M'};
     Put32(out, 0);  // file size, set below
     Put32(out, 0);
     Put32(out, dataOffset);
     Put32(out, 40);
-    Put32(out, uint32_t(spec.width));
-    Put32(out, uint32_t(spec.topDown ? -spec.height : spec.height));
+    Put32(out, uint32_t(layout.width));
+    Put32(out, uint32_t(layout.topDown ? -layout.height : layout.height));
     Put16(out, 1);
-    Put16(out, uint32_t(spec.bits));
+    Put16(out, uint32_t(layout.bits));
     Put32(out, 0);  // no compression
-    Put32(out, rowBytes * uint32_t(spec.height));
+    Put32(out, rowBytes * uint32_t(layout.height));
     Put32(out, 2835);
     Put32(out, 2835);
     Put32(out, paletteSize);
     Put32(out, 0);
-    for (uint32_t colour : spec.palette) {
-        if (spec.bits == 8) {
+    for (uint32_t colour : layout.palette) {
+        if (layout.bits == 8) {
             Put32(out, colour & 0xFFFFFFu);  // B, G, R, 0 in the file
         }
     }
-    for (int32_t row = 0; row < spec.height; ++row) {
-        const int32_t y = spec.topDown ? row : spec.height - 1 - row;
+    for (int32_t row = 0; row < layout.height; ++row) {
+        const int32_t y = layout.topDown ? row : layout.height - 1 - row;
         const size_t start = out.size();
-        for (int32_t x = 0; x < spec.width; ++x) {
-            const uint32_t p = spec.pixel(x, y);
-            if (spec.bits == 8) {
+        for (int32_t x = 0; x < layout.width; ++x) {
+            const uint32_t p = layout.pixel(x, y);
+            if (layout.bits == 8) {
                 out.push_back(uint8_t(p));
             } else {
                 out.push_back(uint8_t(p));
                 out.push_back(uint8_t(p >> 8));
                 out.push_back(uint8_t(p >> 16));
-                if (spec.bits == 32) {
+                if (layout.bits == 32) {
                     out.push_back(0x00);  // alpha the engine must ignore
                 }
             }

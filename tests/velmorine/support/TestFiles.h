@@ -13,7 +13,7 @@ namespace velmorine::test {
 
 // A BMP of `bits` 8 (palette of up to 256 0xRRGGBB colours, pixels are
 // indices), 24 or 32 (pixels are 0xRRGGBB), bottom-up unless topDown.
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 0;
     int32_t height = 0;
     int bits = 24;
@@ -21,7 +21,7 @@ struct BmpSpec {
     std::vector<uint32_t> palette;
     std::function<uint32_t(int32_t x, int32_t y)> pixel;
 };
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec);
+std::vector<uint8_t> MakeBmp(const BmpLayout& layout);
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
