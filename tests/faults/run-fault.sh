@@ -161,7 +161,9 @@ set_up_fault() {
     dll_garbage) noise 200000 dll >"$copy/Velmorine.dll" ;;
     dll_other_library)
       local other
-      other=$(ldconfig -p | awk '$1 == "libm.so.6" { print $NF; exit }')
+      # awk reads the whole list: quitting early would end ldconfig with a
+      # broken pipe, which pipefail turns into a failure of this script.
+      other=$(ldconfig -p | awk '$1 == "libm.so.6" && !found { print $NF; found = 1 }')
       cp "${other:-/lib/x86_64-linux-gnu/libm.so.6}" "$copy/Velmorine.dll"
       ;;
     *) echo "unknown fault: $1" >&2; return 2 ;;
@@ -213,7 +215,7 @@ case $outcome in
   ends) [ "${played:-0}" = 0 ] || fail "ran $played frames; it should have ended before any" ;;
   *) fail "unknown outcome $outcome" ;;
 esac
-if [ "$expected" != "-" ] && ! grep '^Velmorine' "$work/stderr.txt" | grep -qF -- "$expected"; then
+if [ "$expected" != "-" ] && ! grep '^Velmorine' "$work/stderr.txt" | grep -F -- "$expected" >/dev/null; then
   fail "no line on standard error with: $expected"
 fi
 echo "--- standard error (first lines):"
