@@ -29,17 +29,6 @@ copy=$work/game
 sandbox_copy_game "$game_dir" "$copy"
 chmod 0777 "$work"
 
-# The data files, relative to the game folder.
-data_files=(
-  data/sky3.bmp data/sky4.bmp data/krest.bmp data/c.bmp data/sh1.bmp
-  data/shoot.bmp data/skull.bmp data/skullAtack.bmp data/head.bmp
-  data/CacoAtack.bmp data/bullet.bmp data/GameOver.bmp data/CacoDie.bmp
-  data/LostDie.bmp data/FireDie.bmp data/Fire.bmp data/font.dft
-  data/sound/fire.wav data/sound/reload.wav data/sound/ranenie.wav
-  data/sound/CACODIE.wav data/sound/FireDie.wav data/sound/SKULLATACK.wav
-  data/sound/CACOATAC.wav data/sound/GAMEOVER.wav data/sound/music.mid
-)
-
 # Bytes that are no file format: the same every run, so a failure repeats.
 noise() {
   local size=$1 seed=$2
@@ -103,8 +92,9 @@ set_up_fault() {
     data_folder_is_a_file) rm -rf "$copy/data" && echo "not a folder" >"$copy/data" ;;
     missing:*) break_file missing "${1#missing:}" ;;
     all:*)
+      # every data file of the game folder, as the build laid it out
       local how=${1#all:} f
-      for f in "${data_files[@]}"; do break_file "$how" "$f"; done
+      while IFS= read -r f; do break_file "$how" "$f"; done < <(cd "$copy" && find data -type f | sort)
       ;;
     bmp:* | wav:* | mid:* | dft:*)
       break_file "${1#*:}" "$(file_of_kind "${1%%:*}")"
