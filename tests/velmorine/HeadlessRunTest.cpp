@@ -325,8 +325,8 @@ TEST_F(HeadlessRun, TapsQuickerThanAFrameAreSeenForOneFrame) {
     engine->PleaseNoLogo();
     ASSERT_EQ(engine->StartEngine(), 1);
     const std::vector<std::string> expected{
-        "1:",         "2: n",       "3: lmb vk1", "4: rmb vk2",      "5: lmb rmb vk1 vk2",
-        "6: n",       "7: n",       "8: n",       "9:",
+        "1:",   "2: n", "3: lmb vk1", "4: rmb vk2", "5: lmb rmb vk1 vk2",
+        "6: n", "7: n", "8: n",       "9:",
     };
     EXPECT_EQ(calls, expected);
 }

@@ -146,14 +146,15 @@ TEST(InputScript, AppliesChangesOnTheirFramesAndHoldsThem) {
 TEST(InputScript, TapsAreHeldForTheirFrameOnly) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.Parse("2 tap N\n"
-                             "2 left tap\n"
-                             "3 right tap\n"
-                             "3 tap 0x04\n"
-                             "4 down Y\n"
-                             "4 tap Y\n"
-                             "5 tap 0x02\n",
-                             &error))
+    ASSERT_TRUE(
+        script.Parse("2 tap N\n"
+                     "2 left tap\n"
+                     "3 right tap\n"
+                     "3 tap 0x04\n"
+                     "4 down Y\n"
+                     "4 tap Y\n"
+                     "5 tap 0x02\n",
+                     &error))
         << error;
     struct Frame {
         bool n, y, left, right, middle;
@@ -189,8 +190,8 @@ TEST(InputScript, TapsAreHeldForTheirFrameOnly) {
 
 TEST(InputScript, RefusesBadLinesNamingTheLine) {
     const char* bad[] = {
-        "0 down A",    "x down A", "1 down",   "1 down nokey", "1 mouse 5",
-        "1 mouse a b", "1 left 2", "1 jump 1", "1 down A B",   "-1 down A",
+        "0 down A",    "x down A",    "1 down",       "1 down nokey", "1 mouse 5",
+        "1 mouse a b", "1 left 2",    "1 jump 1",     "1 down A B",   "-1 down A",
         "1 tap",       "1 tap nokey", "1 right taps", "1 tap A B",
     };
     for (const char* line : bad) {
