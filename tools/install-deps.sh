@@ -6,7 +6,7 @@ set -euo pipefail
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev fluid-soundfont-gm
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev zlib1g-dev fonts-dejavu-core
 )
 test_packages=(
   "${play_packages[@]}"

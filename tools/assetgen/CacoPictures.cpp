@@ -1,4 +1,5 @@
 // The caco: a round, floating, one-eyed creature; its attack and its death.
+#include <algorithm>
 #include <cmath>
 
 #include "Noise.h"
@@ -28,6 +29,7 @@ struct CacoPose {
     float lid;        // 0 wide eye .. 1 shut
     bool dead;        // crossed-out eye, tongue out
     float flash;      // 0 .. 1 white hit flash
+    bool wings = true;
 };
 
 void Wing(Canvas& c, float cx, float cy, float r, float side, float droop) {
@@ -55,8 +57,10 @@ void Horn(Canvas& c, float cx, float cy, float r, float side) {
 void DrawCaco(Canvas& c, const CacoPose& p) {
     const float r = p.r, cx = p.cx, cy = p.cy;
     const float ry = r * p.squash;
-    Wing(c, cx, cy, r, -1.0f, p.dead ? 0.35f : 0.0f);
-    Wing(c, cx, cy, r, 1.0f, p.dead ? 0.35f : 0.0f);
+    if (p.wings) {
+        Wing(c, cx, cy, r, -1.0f, p.dead ? 0.35f : 0.0f);
+        Wing(c, cx, cy, r, 1.0f, p.dead ? 0.35f : 0.0f);
+    }
     if (!p.dead) {
         Horn(c, cx, cy, r, -1.0f);
         Horn(c, cx, cy, r, 1.0f);
@@ -145,6 +149,20 @@ Picture Frame(int w, int h, const CacoPose& pose) {
 
 Picture Caco() {
     return Frame(128, 128, {64, 68, 44, 1.0f, 0.0f, 0.25f, false, 0.0f});
+}
+
+RgbaPicture CacoIcon(int size) {
+    const float s = static_cast<float>(size);
+    Canvas c(size, size);
+    // From 32 pixels up the whole caco, wings and all; smaller, its face
+    // alone, as large as the square allows.
+    if (size >= 32) {
+        DrawCaco(c, {s * 0.5f, s * 0.56f, s * 0.33f, 1.0f, 0.35f, 0.25f, false, 0.0f});
+    } else {
+        DrawCaco(c, {s * 0.5f, s * 0.55f, s * 0.44f, 1.0f, 0.2f, 0.15f, false, 0.0f, false});
+    }
+    c.Outline(std::max(0.7f, s / 48.0f), kEdge);
+    return FlattenWithAlpha(c);
 }
 
 Picture CacoAttack() {
