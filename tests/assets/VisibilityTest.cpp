@@ -197,16 +197,15 @@ TEST(Visibility, EveryEnemyAndFireStandsOutFromTheSkyWhereverItIs) {
         const Bmp bmp = ReadBmp24(GameDir() / "data" / c.file);
         ASSERT_TRUE(bmp.ok) << c.file << ": " << bmp.error;
         const Worst worst = WorstPosition(sky, bmp, c);
-        std::printf("%-28s least share standing out (delta E >= %.0f): %.3f at sky %d,%d, "
-                    "frame %d, of %zu positions\n",
-                    c.what, kStandsOut, worst.share, worst.x, worst.y - 1, worst.frame,
-                    worst.positions);
+        std::printf(
+            "%-28s least share standing out (delta E >= %.0f): %.3f at sky %d,%d, "
+            "frame %d, of %zu positions\n",
+            c.what, kStandsOut, worst.share, worst.x, worst.y - 1, worst.frame, worst.positions);
         EXPECT_GT(worst.positions, 0u) << c.what;
         EXPECT_GE(worst.share, kShareThatStandsOut)
             << c.what << " (" << c.file << ", frame " << worst.frame << ") at sky " << worst.x
             << "," << worst.y - 1 << ": " << worst.share << " of its pixels differ by delta E "
-            << kStandsOut << " or more from the sky behind, " << kShareThatStandsOut
-            << " wanted";
+            << kStandsOut << " or more from the sky behind, " << kShareThatStandsOut << " wanted";
     }
 }
 
