@@ -11,7 +11,7 @@ play_packages=(
 test_packages=(
   "${play_packages[@]}"
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format xvfb xauth x11-apps imagemagick valgrind util-linux python3 time openssl
+  clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
   libfluidsynth-dev
 )
 

@@ -71,7 +71,7 @@ class GameCopy:
 
     def __enter__(self):
         self.dir = tempfile.mkdtemp(prefix="gallery-e2e-")
-        for name in (ENGINE, "setup.ini"):
+        for name in (ENGINE, "setup.ini", "icon.bmp"):
             if os.path.exists(os.path.join(self.source, name)):
                 shutil.copy2(os.path.join(self.source, name), self.dir)
         shutil.copy2(os.path.join(self.source, PROGRAM), os.path.join(self.dir, self.program_name))
