@@ -12,7 +12,7 @@ test_packages=(
   "${play_packages[@]}"
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
-  libfluidsynth-dev
+  libfluidsynth-dev desktop-file-utils
 )
 
 case "${1:-play}" in
