@@ -14,7 +14,7 @@
 
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/HandleTable.h"
-#include "velmorine/audio/MidiCheck.h"
+#include "velmorine/audio/MusicLoading.h"
 #include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/core/FileAccess.h"
 
@@ -205,20 +205,21 @@ void PlayMusic(const char* file, bool loop) {
         return;
     }
     StopMusic();
-    // A damaged tune would lock up the sound device once it loops (see
-    // MidiCheck.h): the file is read and checked whole first.
+    // The file is read whole for the check, and the music keeps a stream of
+    // its own over the file while it plays.
     const std::string path = NativePath(file);
     std::string why;
-    const auto bytes = ReadSampleFile(path);
-    if (!bytes || !CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
-        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file,
-                     bytes ? why.c_str() : SDL_GetError());
-        return;
+    SDL_RWops* in = nullptr;
+    Mix_Music* music = nullptr;
+    if (const auto bytes = ReadSampleFile(path); !bytes) {
+        why = SDL_GetError();
+    } else if (in = SDL_RWFromFile(path.c_str(), "rb"); in == nullptr) {
+        why = SDL_GetError();
+    } else {
+        music = LoadCheckedMusic({bytes->data(), bytes->size()}, in, why);
     }
-    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Music* music = in != nullptr ? Mix_LoadMUS_RW(in, 0) : nullptr;
     if (music == nullptr) {
-        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, SDL_GetError());
+        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, why.c_str());
         if (in != nullptr) {
             SDL_RWclose(in);
         }

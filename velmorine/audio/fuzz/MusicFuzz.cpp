@@ -1,12 +1,15 @@
-// Arbitrary bytes through the music loader, the way PlayMusic opens a file:
-// SDL_mixer tells the format from the bytes and hands them to a decoder.
-// The MIDI synthesiser reads its soundfont on every load (a fraction of a
-// second) and parses the MIDI events only while playing, so it is given no
-// soundfont here: the target covers the format detection and every other
-// decoder that a damaged music file can reach, at full speed.
+// Arbitrary bytes as a tune, the way PlayMusic loads a file: the structure
+// check first, and only what passes it goes to the mixer's loader (both in
+// LoadCheckedMusic). The MIDI synthesiser reads its soundfont on every load
+// (a fraction of a second) and parses the MIDI events only while playing,
+// so it is given no soundfont here: the target covers the check and the
+// loader's reading of what the check lets through, at full speed. The
+// playing of what passes is fuzz_music_playing's.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "velmorine/audio/MusicLoading.h"
 #include "velmorine/audio/fuzz/OpenForFuzzing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -20,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in == nullptr) {
         return 0;  // no stream over zero bytes
     }
-    if (Mix_Music* music = Mix_LoadMUS_RW(in, 0)) {
+    std::string why;
+    if (Mix_Music* music = velmorine::audio::LoadCheckedMusic({data, size}, in, why)) {
         Mix_FreeMusic(music);
     }
     SDL_RWclose(in);
