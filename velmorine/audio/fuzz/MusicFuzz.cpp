@@ -1,32 +1,41 @@
-// Arbitrary bytes as a tune, the way PlayMusic loads a file: the structure
-// check first, and only what passes it goes to the mixer's loader (both in
-// LoadCheckedMusic). The MIDI synthesiser reads its soundfont on every load
-// (a fraction of a second) and parses the MIDI events only while playing,
-// so it is given no soundfont here: the target covers the check and the
-// loader's reading of what the check lets through, at full speed. The
-// playing of what passes is fuzz_music_playing's.
+// Arbitrary bytes as a tune, the way PlayMusic takes a file: the structure
+// check first, and only what passes it goes to the platform's music route,
+// which loads it (for the sound library's player, its own loader). The MIDI
+// synthesiser reads its soundfont on every load (a fraction of a second)
+// and parses the MIDI events only while playing, so it is given no
+// soundfont here: the target covers the check and the route's loading of
+// what the check lets through, at full speed. The playing of what passes is
+// fuzz_music_playing's.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "velmorine/audio/MusicLoading.h"
+#include "velmorine/audio/MidiCheck.h"
+#include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/fuzz/OpenForFuzzing.h"
+
+namespace {
+
+std::unique_ptr<velmorine::audio::MusicRoute> route;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     OpenMixerForFuzzing();
     Mix_SetSoundFonts("/nonexistent/velmorine-fuzzing.sf2");
+    route = velmorine::audio::MakeMusicRoute(44100);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SDL_RWops* in = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (in == nullptr) {
-        return 0;  // no stream over zero bytes
-    }
     std::string why;
-    if (Mix_Music* music = velmorine::audio::LoadCheckedMusic({data, size}, in, why)) {
-        Mix_FreeMusic(music);
+    if (!velmorine::audio::CheckMidiFile({data, size}, &why)) {
+        return 0;
     }
-    SDL_RWclose(in);
+    if (route->Play(std::vector<uint8_t>(data, data + size), true, &why)) {
+        route->Stop();
+    }
     return 0;
 }
