@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
 # same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzz target for a bounded time.
+# then every fuzz target: each input of its corpus once, and a fixed number of
+# inputs from a fixed seed (the same outcome on every run of one commit).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -20,3 +21,4 @@ echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz
+cat build/fuzz/fuzz-work/*/*/summary.txt
