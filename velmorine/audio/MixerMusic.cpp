@@ -16,8 +16,15 @@ constexpr int kMusicVolume = MIX_MAX_VOLUME / 16;
 
 class MixerMusic final : public MusicRoute {
   public:
-    MixerMusic() { Mix_VolumeMusic(kMusicVolume); }
-    ~MixerMusic() override { Stop(); }
+    MixerMusic() {
+        // Without MIDI support only the music is lost; Play says so.
+        Mix_Init(MIX_INIT_MID);
+        Mix_VolumeMusic(kMusicVolume);
+    }
+    ~MixerMusic() override {
+        Stop();
+        Mix_Quit();
+    }
 
     bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) override {
         Stop();

@@ -19,6 +19,7 @@
 #include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/core/FileAccess.h"
+#include "velmorine/core/QuietStandardError.h"
 
 namespace velmorine::audio {
 namespace {
@@ -128,7 +129,6 @@ void Release(Sound& sound) {
     sound.music.reset();
     sound.output.reset();
     if (open) {
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     sound.device = DeviceState::kClosed;
@@ -155,13 +155,20 @@ bool Open() {
     }
     KeepTheSynthesiserThreadsRuntimeLoaded();
     UseDriverAndSoundFontsFromEnvironment();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool started = false;
+    bool opened = false;
+    {
+        // The system's sound libraries say why each device they try fails;
+        // the user gets the engine's one line instead.
+        const QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = started &&
+                 Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0;
+    }
+    if (!started) {
         return Refuse("cannot start audio");
     }
-    // Without MIDI support only the music is lost; PlayMusic reports it.
-    Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-        Mix_Quit();
+    if (!opened) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Refuse("no sound device");
     }
