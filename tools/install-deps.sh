@@ -5,14 +5,13 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev fluid-soundfont-gm
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libfreetype-dev fonts-dejavu-core
 )
 test_packages=(
   "${play_packages[@]}"
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps imagemagick valgrind util-linux python3 time openssl
-  libfluidsynth-dev
 )
 
 case "${1:-play}" in
