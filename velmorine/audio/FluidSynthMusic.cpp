@@ -196,7 +196,9 @@ class FluidSynthMusic final : public MusicRoute {
             return false;
         }
         for (const std::string& font : soundFonts_) {
-            const int id = fluid_synth_sfload(synth_, font.c_str(), 1);
+            // No instrument is chosen yet: each tune chooses its own, and
+            // only their samples are read.
+            const int id = fluid_synth_sfload(synth_, font.c_str(), 0);
             if (id != FLUID_FAILED && fontId_ == FLUID_FAILED) {
                 fontId_ = id;
             }
@@ -213,11 +215,15 @@ class FluidSynthMusic final : public MusicRoute {
     fluid_player_t* Prepare(const Request& request) {
         int channel = kTuneChannels;
         for (const TuneProgram& p : ProgramsOfTune(request.tune)) {
-            if (channel == kChannels) {
-                break;  // the rest load when the tune chooses them
-            }
             const int bank = p.channel == 9 ? 128 : p.bank;
-            fluid_synth_program_select(synth_, channel++, fontId_, bank, p.program);
+            if (p.unasked) {
+                // The tune does not choose it, so it is chosen for the tune.
+                fluid_synth_program_select(synth_, p.channel, fontId_, bank, p.program);
+            }
+            // The rest, if any, load when the tune chooses them.
+            if (channel < kChannels) {
+                fluid_synth_program_select(synth_, channel++, fontId_, bank, p.program);
+            }
         }
         fluid_player_t* player = new_fluid_player(synth_);
         if (player == nullptr) {

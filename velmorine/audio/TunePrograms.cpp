@@ -93,12 +93,22 @@ class TrackScan {
         } else if (kind == 0xB0 && first == 32) {
             bank_[channel] = uint16_t((bank_[channel] & ~0x7F) | second);
         } else if (kind == 0xC0) {
-            const TuneProgram program{channel, bank_[channel], first};
-            if (std::find(found_.begin(), found_.end(), program) == found_.end()) {
-                found_.push_back(program);
-            }
+            Add(TuneProgram{channel, bank_[channel], first, false});
+        } else if (kind == 0x90 && second > 0 && !HasProgram(channel)) {
+            Add(TuneProgram{channel, bank_[channel], 0, true});
         }
         return true;
+    }
+
+    bool HasProgram(uint8_t channel) const {
+        return std::any_of(found_.begin(), found_.end(),
+                           [channel](const TuneProgram& p) { return p.channel == channel; });
+    }
+
+    void Add(const TuneProgram& program) {
+        if (std::find(found_.begin(), found_.end(), program) == found_.end()) {
+            found_.push_back(program);
+        }
     }
 
     std::span<const uint8_t> track_;

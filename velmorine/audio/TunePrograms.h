@@ -14,12 +14,16 @@ struct TuneProgram {
     uint8_t channel = 0;  // 0..15; 9 is the drum channel
     uint16_t bank = 0;    // bank select, most significant byte then least
     uint8_t program = 0;
+    // No program change came before the channel's first note: the tune
+    // plays the channel's first instrument (program 0) without asking.
+    bool unasked = false;
     bool operator==(const TuneProgram&) const = default;
 };
 
 // Each distinct channel, bank and program once, in the order first met
-// (tracks in file order). Whatever cannot be read ends the reading quietly:
-// the result is what was found before it.
+// (tracks in file order), and program 0 for a channel that plays a note
+// before any program change. Whatever cannot be read ends the reading
+// quietly: the result is what was found before it.
 std::vector<TuneProgram> ProgramsOfTune(std::span<const uint8_t> bytes);
 
 }  // namespace velmorine::audio
