@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/SoundFontFiles.h"
 #include "velmorine/audio/TunePrograms.h"
 
 namespace velmorine::audio {
@@ -37,6 +38,8 @@ constexpr int kTuneChannels = 16;
 constexpr int kChannels = 32;
 // How the music stops: faded out over one buffer, not cut.
 constexpr size_t kBlockFrames = 1024;
+constexpr uint8_t kDrumChannel = 9;
+constexpr uint16_t kDrumBank = 128;
 
 void Quiet(int, const char*, void*) {}
 
@@ -195,34 +198,73 @@ class FluidSynthMusic final : public MusicRoute {
             failure_ = "the synthesiser cannot start";
             return false;
         }
-        for (const std::string& font : soundFonts_) {
-            // No instrument is chosen yet: each tune chooses its own, and
-            // only their samples are read.
-            const int id = fluid_synth_sfload(synth_, font.c_str(), 0);
-            if (id != FLUID_FAILED && fontId_ == FLUID_FAILED) {
-                fontId_ = id;
-            }
-        }
-        if (fontId_ == FLUID_FAILED) {
-            failure_ = soundFonts_.empty() ? "no General MIDI soundfont is installed"
-                                           : "cannot read the soundfont \"" + soundFonts_[0] + "\"";
+        if (soundFonts_.empty()) {
+            failure_ = "no General MIDI soundfont is installed";
             return false;
         }
+        ReadSoundFontsThroughSubsets(synth_, settings_);
         return true;
+    }
+
+    // The soundfonts whole, when the first cannot be cut down.
+    bool LoadWholeSoundFonts() {
+        whole_ = true;
+        bool any = false;
+        for (const std::string& font : soundFonts_) {
+            // No instrument is chosen yet: each tune chooses its own.
+            any = fluid_synth_sfload(synth_, font.c_str(), 0) != FLUID_FAILED || any;
+        }
+        return any;
+    }
+
+    // Makes the presets of `programs` available: those not read yet come
+    // from a soundfont cut down to them.
+    bool LoadPresets(const std::vector<TuneProgram>& programs) {
+        if (whole_) {
+            return true;
+        }
+        std::vector<PresetId> missing;
+        const auto need = [&](PresetId id) {
+            if (std::find(loaded_.begin(), loaded_.end(), id) == loaded_.end() &&
+                std::find(missing.begin(), missing.end(), id) == missing.end()) {
+                missing.push_back(id);
+            }
+        };
+        // What the synthesiser falls back on for a preset the soundfont lacks.
+        need(PresetId{0, 0});
+        need(PresetId{kDrumBank, 0});
+        for (const TuneProgram& p : programs) {
+            need(PresetOf(p));
+            need(PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(0), p.program});
+        }
+        if (missing.empty()) {
+            return true;
+        }
+        const auto name = AddSubset(soundFonts_[0], missing);
+        if (name && fluid_synth_sfload(synth_, name->c_str(), 0) != FLUID_FAILED) {
+            loaded_.insert(loaded_.end(), missing.begin(), missing.end());
+            return true;
+        }
+        return LoadWholeSoundFonts();
     }
 
     // Loads the tune's instruments, then makes its player, playing.
     fluid_player_t* Prepare(const Request& request) {
+        const auto programs = ProgramsOfTune(request.tune);
+        if (!LoadPresets(programs)) {
+            Fail("cannot read the soundfont \"" + soundFonts_[0] + "\"");
+            return nullptr;
+        }
         int channel = kTuneChannels;
-        for (const TuneProgram& p : ProgramsOfTune(request.tune)) {
-            const int bank = p.channel == 9 ? 128 : p.bank;
+        for (const TuneProgram& p : programs) {
+            const PresetId preset = PresetOf(p);
             if (p.unasked) {
                 // The tune does not choose it, so it is chosen for the tune.
-                fluid_synth_program_select(synth_, p.channel, fontId_, bank, p.program);
+                Choose(p.channel, preset);
             }
             // The rest, if any, load when the tune chooses them.
             if (channel < kChannels) {
-                fluid_synth_program_select(synth_, channel++, fontId_, bank, p.program);
+                Choose(channel++, preset);
             }
         }
         fluid_player_t* player = new_fluid_player(synth_);
@@ -236,6 +278,26 @@ class FluidSynthMusic final : public MusicRoute {
         fluid_player_set_loop(player, request.loop ? -1 : 1);
         fluid_player_play(player);
         return player;
+    }
+
+    // The preset a program change of the tune chooses (the bank select's
+    // first byte names the bank; the drum channel plays the drum bank).
+    static PresetId PresetOf(const TuneProgram& p) {
+        return PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(p.bank >> 7), p.program};
+    }
+
+    void Choose(int channel, PresetId preset) {
+        fluid_synth_bank_select(synth_, channel, preset.bank);
+        fluid_synth_program_change(synth_, channel, preset.program);
+    }
+
+    void Fail(const std::string& why) {
+        std::lock_guard lock(mutex_);
+        if (!failed_) {
+            failed_ = true;
+            failure_ = why;
+            std::fprintf(stderr, "Velmorine: no music: %s\n", why.c_str());
+        }
     }
 
     const int rate_;
@@ -255,7 +317,9 @@ class FluidSynthMusic final : public MusicRoute {
     // Made by the loader thread before sounding_ is first set.
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    int fontId_ = FLUID_FAILED;
+    // Only on the loader thread.
+    std::vector<PresetId> loaded_;  // the presets read so far
+    bool whole_ = false;            // the soundfonts were read whole
 
     std::atomic<bool> sounding_{false};
     // Only on the device's thread.
