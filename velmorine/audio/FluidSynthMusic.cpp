@@ -4,11 +4,11 @@
 // Three threads meet here. The frame thread (Play, Stop) never calls the
 // synthesiser and never waits for it: it leaves requests for the loader
 // thread and flips what the device's thread renders. The loader thread,
-// started by the first Play, makes the one synthesiser of the process and
-// reads the soundfont into it (with its samples loaded only when an
-// instrument is chosen), loads the instruments each tune names, and makes
-// and retires the players. The device's thread renders the synthesiser
-// while a tune sounds.
+// started by the first Play, makes the one synthesiser of the process,
+// reads into it the soundfont cut down to the presets each tune names (once
+// per preset: SoundFontFiles.h), chooses those presets, which reads their
+// samples (and only theirs), and makes and retires the players. The
+// device's thread renders the synthesiser while a tune sounds.
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -250,7 +250,7 @@ class FluidSynthMusic final : public MusicRoute {
 
     // Loads the tune's instruments, then makes its player, playing.
     fluid_player_t* Prepare(const Request& request) {
-        const auto programs = ProgramsOfTune(request.tune);
+        const auto programs = ProgramsOfTune({request.tune.data(), request.tune.size()});
         if (!LoadPresets(programs)) {
             Fail("cannot read the soundfont \"" + soundFonts_[0] + "\"");
             return nullptr;

@@ -20,10 +20,11 @@ struct Subset {
 };
 
 std::mutex subsetsMutex;
-std::map<std::string, std::shared_ptr<const Subset>> subsets;
+// Never removed: an open file points into its entry.
+std::map<std::string, std::unique_ptr<const Subset>> subsets;
 
 struct OpenSubset {
-    std::shared_ptr<const Subset> subset;
+    const Subset* subset;
     std::FILE* file = nullptr;
     uint64_t at = 0;
 };
@@ -33,20 +34,20 @@ bool ReadFileAt(std::FILE* file, uint64_t offset, uint8_t* to, size_t count) {
 }
 
 void* Open(const char* name) {
-    std::shared_ptr<const Subset> subset;
+    const Subset* subset = nullptr;
     {
         std::lock_guard lock(subsetsMutex);
         const auto found = subsets.find(name);
         if (found == subsets.end()) {
             return nullptr;
         }
-        subset = found->second;
+        subset = found->second.get();
     }
     std::FILE* file = std::fopen(subset->path.c_str(), "rb");
     if (file == nullptr) {
         return nullptr;
     }
-    return new OpenSubset{std::move(subset), file, 0};
+    return new OpenSubset{subset, file, 0};
 }
 
 int Read(void* buffer, fluid_long_long_t count, void* handle) {
@@ -127,14 +128,14 @@ std::optional<std::string> AddSubset(const std::string& path,
         std::vector<uint8_t> list(place->size);
         if (ReadFileAt(file, place->offset + 8, list.data(), list.size()) &&
             std::memcmp(list.data(), "pdta", 4) == 0) {
-            kept = KeepPresets(std::span(list).subspan(4), presets);
+            kept = KeepPresets({list.data() + 4, list.size() - 4}, presets);
         }
     }
     std::fclose(file);
     if (!kept) {
         return std::nullopt;
     }
-    auto subset = std::make_shared<Subset>();
+    auto subset = std::make_unique<Subset>();
     subset->path = path;
     subset->kept = place->offset;
     const auto body = uint32_t(kept->size() + 4);
@@ -151,7 +152,9 @@ std::optional<std::string> AddSubset(const std::string& path,
     std::lock_guard lock(subsetsMutex);
     // A name that is no file's: the synthesiser shows it in nothing the
     // user sees.
-    std::string name = "velmorine-subset-" + std::to_string(subsets.size() + 1) + ":" + path;
+    char number[32];
+    std::snprintf(number, sizeof number, "%zu", subsets.size() + 1);
+    std::string name = std::string("velmorine-subset-") + number + ":" + path;
     subsets.emplace(name, std::move(subset));
     return name;
 }
