@@ -6,12 +6,13 @@ set -euo pipefail
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev zlib1g-dev fonts-dejavu-core
 )
 test_packages=(
   "${play_packages[@]}"
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format xvfb xauth x11-apps imagemagick valgrind util-linux python3 time openssl
+  clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
+  desktop-file-utils
 )
 
 case "${1:-play}" in
