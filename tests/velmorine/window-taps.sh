@@ -2,8 +2,8 @@
 # Taps in a real window: the window probe runs on a virtual X display while
 # the X server is handed a press and a release of the N key, of the left and
 # of the right mouse button, each pair at once (so both reach the engine
-# between two of its frames). Each must be seen held in a frame, and for
-# one frame only. Exit 77: skipped.
+# between two of its frames), one after the other. Each must be seen held in
+# a frame, and for one frame only. Exit 77: skipped.
 set -euo pipefail
 probe=$1
 library=$2
@@ -22,15 +22,27 @@ rm -rf "$work"
 mkdir -p "$work"
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
+# Every step waits for the probe to show that it got so far, not for a time:
+# a loaded machine may take seconds to start it or to pass on an event.
 set -euo pipefail
 probe=$1 library=$2 work=$3
+wait_for() {  # SECONDS COMMAND...: true as soon as the command is
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-VELMORINE_QUIT_AFTER_FRAMES=200 SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" \
+# The probe runs until it is told to stop; the frame limit only ends a run
+# that is never stopped.
+VELMORINE_QUIT_AFTER_FRAMES=36000 SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" \
   >"$work/probe.out" 2>>"$work/probe.err" &
 pid=$!
-sleep 1.5
-python3 - <<'TAPS'
-import ctypes, ctypes.util, time
+wait_for 60 grep -q '^mouse' "$work/probe.out" || echo "the probe showed no frame within 60 s" >&2
+cat >"$work/x.py" <<'X'
+import ctypes, ctypes.util, sys
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -43,20 +55,28 @@ x11.XFlush.argtypes = [ctypes.c_void_p]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 display = x11.XOpenDisplay(None)
-# Over the middle of the window (640x480, centred on 800x600).
-x11.XWarpPointer(display, 0, x11.XDefaultRootWindow(display), 0, 0, 0, 0, 400, 300)
+what = sys.argv[1]
+if what == "pointer":
+    # Over the middle of the window (640x480, centred on 800x600).
+    x11.XWarpPointer(display, 0, x11.XDefaultRootWindow(display), 0, 0, 0, 0, 400, 300)
+else:
+    # A press and its release at once: both reach the engine in one frame.
+    for down in (1, 0):
+        if what == "n":
+            xtst.XTestFakeKeyEvent(display, x11.XKeysymToKeycode(display, 0x6E), down, 0)
+        else:
+            xtst.XTestFakeButtonEvent(display, 1 if what == "left" else 3, down, 0)
 x11.XFlush(display)
-time.sleep(0.3)
-n = x11.XKeysymToKeycode(display, 0x6E)  # XK_n
-for press in (lambda down: xtst.XTestFakeKeyEvent(display, n, down, 0),
-              lambda down: xtst.XTestFakeButtonEvent(display, 1, down, 0),
-              lambda down: xtst.XTestFakeButtonEvent(display, 3, down, 0)):
-    press(1)
-    press(0)
-    x11.XFlush(display)
-    time.sleep(0.5)
-TAPS
-wait "$pid"
+X
+python3 "$work/x.py" pointer
+wait_for 60 grep -qx 'mouse 320,240' "$work/probe.out" ||
+  echo "the probe did not see the pointer over the window within 60 s" >&2
+for name in n left right; do
+  python3 "$work/x.py" "$name"
+  wait_for 60 grep -q "held.* $name\b" "$work/probe.out" || echo "no frame held $name within 60 s" >&2
+done
+kill -TERM "$pid"
+wait "$pid" || true
 INSIDE
 chmod +x "$work/inside.sh"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/inside.sh" "$probe" "$library" "$work"

@@ -11,7 +11,7 @@ import time
 from . import frames as F
 from . import images
 from . import layout as L
-from .game import GameCopy
+from .game import TIME_LIMIT_S, GameCopy
 
 SCREEN = (800, 600)
 WINDOW_AT = (80, 60)  # a 640x480 window is centred on the screen
@@ -112,8 +112,11 @@ def run(game_dir, out_dir, checks):
             ground = sky.frame(1)
             process = game.run(f"1 mouse 320 240\n{QUIT_AT} down Esc\n", headless=False,
                                extra_env={"DISPLAY": display}, wait=False)
-            shot, deadline = None, time.monotonic() + 4.5
-            while time.monotonic() < deadline:
+            # Screenshots until one shows the game, for as long as it runs: its
+            # QUIT_AT frames last five seconds or more, however long a loaded
+            # machine takes to start it.
+            shot, screen, deadline = None, None, time.monotonic() + TIME_LIMIT_S
+            while process.poll() is None and time.monotonic() < deadline:
                 time.sleep(0.25)
                 screen = screenshot(display)
                 window = screen.crop(*WINDOW_AT, 640, 480)
@@ -123,9 +126,10 @@ def run(game_dir, out_dir, checks):
                     break
             result = game.finish(process)
             if shot is None:
-                images.write_png(os.path.join(out_dir, "screen.png"), screen)
-                checks.that(False, "the X screen shows the game's window within 4.5 s",
-                            f"stderr {result.stderr[:300]!r}")
+                if screen is not None:
+                    images.write_png(os.path.join(out_dir, "screen.png"), screen)
+                checks.that(False, "the X screen shows the game's window while it runs",
+                            f"not in any screenshot; stderr {result.stderr[:300]!r}")
                 return
             check_icon(checks, icon, icon_file(game.path("icon.bmp")),
                        "the game's icon (icon.bmp beside the program)")
