@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
+#include "velmorine/core/QuietStandardError.h"
 #include "velmorine/sdl/SdlRenderer.h"
 #include "velmorine/sdl/WindowIcon.h"
 
@@ -62,6 +64,17 @@ void TapMouseButton(InputSource& device, Uint8 button) {
     }
 }
 
+// The display the environment names, for a message: " on display :1".
+std::string NamedDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return std::string(" on display ") + value;
+        }
+    }
+    return {};
+}
+
 class SdlWindowBackend final : public SdlRendererBackend {
   public:
     ~SdlWindowBackend() override { Close(); }
@@ -93,13 +106,17 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
         *error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("no display available (") + SDL_GetError() + ")";
-        return false;
+    bool started = false;
+    {
+        // The display libraries say why each display they try fails (a
+        // server that does not answer, a missing runtime folder); the user
+        // gets the engine's one line instead.
+        const QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    videoStarted_ = true;
-    if (const char* driver = InvisibleVideoDriver()) {
-        *error = std::string("no display available (only SDL's ") + driver + " video driver)";
+    videoStarted_ = started;
+    if (!started || InvisibleVideoDriver() != nullptr) {
+        *error = "no window could be opened" + NamedDisplay();
         Close();
         return false;
     }
