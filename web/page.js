@@ -50,11 +50,14 @@
       for (const [name, value] of Object.entries(options.env || {})) {
         Module.ENV[name] = String(value);
       }
-      for (const [path, text] of Object.entries(options.files || {})) {
-        Module.FS.writeFile(path, text);
-      }
     }],
     onRuntimeInitialized: () => {
+      // The page's own files are in place by now; these go over them.
+      const options = window.galleryRunOptions || {};
+      for (const [path, text] of Object.entries(options.files || {})) {
+        Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+        Module.FS.writeFile(path, text);
+      }
       page.state = 'ready';
       progress.hidden = true;
       show('Ready.', startButton);
