@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
 # web page in headless Chromium, the same suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
+# and UndefinedBehaviorSanitizer, then every fuzz target: each input of its
+# corpus once, and a fixed number of inputs from a fixed seed (the same
+# outcome on every run of one commit).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
 jobs=$(nproc)
 
-cmake --preset default -DGALLERY_TESTS=ON -DGALLERY_BENCHMARKS=ON
+cmake --preset default -DBUILD_TESTING=ON -DGALLERY_BENCHMARKS=ON
 cmake --build --preset default -j "$jobs"
 ctest --preset default
 
@@ -21,7 +23,7 @@ unshare --pid --fork --kill-child --mount-proc \
 echo "Web stage: $((SECONDS - web_start)) s (build and browser test)"
 
 sanitized_start=$SECONDS
-cmake --preset asan -DGALLERY_TESTS=ON
+cmake --preset asan -DBUILD_TESTING=ON
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
 echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
@@ -29,3 +31,4 @@ echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz
+cat build/fuzz/fuzz-work/*/*/summary.txt

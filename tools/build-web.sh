@@ -19,7 +19,7 @@ data_folder="${GALLERY_WEB_DATA_FOLDER:-}"
 if [ -z "$data_folder" ]; then
   # The generator runs on this machine: a native build of the data alone.
   cmake -S . -B build/web-data -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGALLERY_TESTS=OFF -DGALLERY_BENCHMARKS=OFF >/dev/null
+    -DBUILD_TESTING=OFF -DGALLERY_BENCHMARKS=OFF >/dev/null
   cmake --build build/web-data --target game_data -j "$jobs"
   data_folder="$PWD/build/web-data/game"
 fi
