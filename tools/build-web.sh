@@ -20,7 +20,7 @@ if [ -z "$data_folder" ]; then
   # The generator runs on this machine: a native build of the data alone.
   cmake -S . -B build/web-data -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=OFF -DGALLERY_BENCHMARKS=OFF >/dev/null
-  cmake --build build/web-data --target game_data -j "$jobs"
+  cmake --build build/web-data --target game_data desktop_icons -j "$jobs"
   data_folder="$PWD/build/web-data/game"
 fi
 

@@ -3,9 +3,10 @@
 // messages, and the game's end with an offer to play again.
 //
 // Tools may set window.galleryRunOptions before this script runs:
-//   { env: { NAME: "value", ... }, files: { "/path": "text", ... } }
-// gives the program environment variables (the engine's switches) and
-// files before it starts.
+//   { env: { NAME: "value", ... }, files: { "/path": "text", ... },
+//     remove: ["/path", ...] }
+// gives the program environment variables (the engine's switches), and
+// writes and removes files of its file system before it starts.
 (function () {
   'use strict';
   const $ = (id) => document.getElementById(id);
@@ -54,6 +55,9 @@
     onRuntimeInitialized: () => {
       // The page's own files are in place by now; these go over them.
       const options = window.galleryRunOptions || {};
+      for (const path of options.remove || []) {
+        Module.FS.unlink(path);
+      }
       for (const [path, text] of Object.entries(options.files || {})) {
         Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
         Module.FS.writeFile(path, text);

@@ -13,6 +13,9 @@ Sessions:
   lost     a fast game is lost, the restart prompt comes, Y starts anew
   desktop  a scripted run with the fixed step in the page and on the
            desktop: the captured frames agree within the tolerance below
+  missing-engine
+           the page's files without the engine's file: the message is
+           shown in the page and the program ends
 """
 
 import base64
@@ -156,7 +159,7 @@ def start_game(tab, checks, started):
                 'the page offers "click to start" once its data is loaded',
                 f'{time.monotonic() - started:.2f} s after navigation')
     click_element(tab, 'start')
-    tab.wait_for("galleryPage.state === 'running'", 5)
+    tab.wait_for("galleryPage.state !== 'ready'", 5)
 
 
 def play_session(browser, url, game_dir, out_dir, checks):
@@ -294,7 +297,27 @@ def desktop_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
-SESSIONS = {'play': play_session, 'lost': lost_session, 'desktop': desktop_session}
+def missing_engine_session(browser, url, game_dir, out_dir, checks):
+    tab = browser.open(url, before_load="window.galleryRunOptions = {remove: ['/Velmorine.dll']};")
+    start_game(tab, checks, time.monotonic())
+    tab.wait_for("galleryPage.state === 'ended'", 10)
+    wanted = 'Velmorine header: Velmorine DLL ("Velmorine.dll") not found!'
+    messages = tab.evaluate('galleryPage.messages')
+    checks.that(messages == [wanted], 'without the engine the page shows the one message',
+                f'messages {messages}')
+    checks.that(tab.evaluate("!document.getElementById('message').hidden && "
+                             "document.getElementById('message-text').textContent.includes('not found')"),
+                'the message stands in the page')
+    checks.that(tab.evaluate('galleryPage.exitCode') == 0,
+                'the program then ends with exit code 0 and the page says that the game has ended',
+                f"exit code {tab.evaluate('galleryPage.exitCode')}")
+    with open(os.path.join(out_dir, 'page-message.png'), 'wb') as f:
+        f.write(tab.screenshot_png())
+    tab.close()
+
+
+SESSIONS = {'play': play_session, 'lost': lost_session, 'desktop': desktop_session,
+            'missing-engine': missing_engine_session}
 
 
 def main(argv):
