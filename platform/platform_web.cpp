@@ -119,8 +119,8 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD processId) {
 
 // Ends the program: the runtime stops, and the page shows the game's end.
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
-    if (process == nullptr || dynamic_cast<OpenedProcess*>(static_cast<HandleObject*>(process)) ==
-                                  nullptr) {
+    if (process == nullptr ||
+        dynamic_cast<OpenedProcess*>(static_cast<HandleObject*>(process)) == nullptr) {
         return FALSE;
     }
     emscripten_force_exit(int(exitCode));

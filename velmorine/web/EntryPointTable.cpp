@@ -16,7 +16,8 @@ struct NamedEntryPoint {
     EntryPoint address;
 };
 
-#define VELMORINE_ENTRY(name) {#name, reinterpret_cast<EntryPoint>(&name)}
+#define VELMORINE_ENTRY(name) \
+    { #name, reinterpret_cast < EntryPoint>(&name) }
 const NamedEntryPoint kEntryPoints[] = {
     VELMORINE_ENTRY(DLL_ver),
     VELMORINE_ENTRY(RegProcedure),
