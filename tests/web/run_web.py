@@ -10,6 +10,7 @@ Sessions:
            comes; a click fires (a round leaves the ammo row and the fire
            sample sounds); an arrow key scrolls; Esc ends the game into the
            end state with sound stopped; "play again" brings the page back
+  music    the tune sounds from the start (the sound library's Timidity)
   lost     a fast game is lost, the restart prompt comes, Y starts anew
   desktop  a scripted run with the fixed step in the page and on the
            desktop: the captured frames agree within the tolerance below
@@ -297,6 +298,21 @@ def desktop_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
+def music_session(browser, url, game_dir, out_dir, checks):
+    tab = browser.open(url, before_load=AUDIO_PROBE)
+    start_game(tab, checks, time.monotonic())
+    # Nothing is shot and nothing attacks in the first seconds: what sounds
+    # is the tune.
+    time.sleep(0.5)
+    tab.evaluate('galleryAudio.takePeak()')
+    time.sleep(1.0)
+    peak = tab.evaluate('galleryAudio.takePeak()')
+    checks.that(peak > 0.003, 'the music plays from the start', f'peak {peak:.4f} over one second')
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", 5)
+    tab.close()
+
+
 def missing_engine_session(browser, url, game_dir, out_dir, checks):
     tab = browser.open(url, before_load="window.galleryRunOptions = {remove: ['/Velmorine.dll']};")
     start_game(tab, checks, time.monotonic())
@@ -316,8 +332,8 @@ def missing_engine_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
-SESSIONS = {'play': play_session, 'lost': lost_session, 'desktop': desktop_session,
-            'missing-engine': missing_engine_session}
+SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
+            'desktop': desktop_session, 'missing-engine': missing_engine_session}
 
 
 def main(argv):
