@@ -6,7 +6,7 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev fluid-soundfont-gm
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libfreetype-dev zlib1g-dev fonts-dejavu-core
 )
 # The web page: the compiler, and for the music the General MIDI patches.
@@ -19,7 +19,7 @@ test_packages=(
   chromium
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
-  libfluidsynth-dev desktop-file-utils
+  desktop-file-utils
 )
 
 case "${1:-play}" in
