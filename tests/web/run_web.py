@@ -205,10 +205,13 @@ def play_session(browser, url, game_dir, out_dir, checks):
 
     # An arrow key scrolls.
     before, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
-    press(tab, 'ArrowRight', hold=0.5)
+    # Held for a second, it scrolls 2 pixels a frame; a slow machine makes
+    # fewer frames in that second, and any scroll of 10 frames or more will do.
+    press(tab, 'ArrowRight', hold=1.0)
+    time.sleep(0.2)
     number, scrolled = latest_capture(tab, out_dir, 'play', after=number)
     after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, 1, 2))
-    checks.that(after <= before - 30 and differing < 0.1, 'the right arrow scrolls the sky',
+    checks.that(after <= before - 20 and differing < 0.1, 'the right arrow scrolls the sky',
                 f'view offset {before} before, {after} after ({differing:.3f} differs)')
 
     # Esc ends the game into the end state.
