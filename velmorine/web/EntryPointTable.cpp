@@ -4,8 +4,7 @@
 // exports: the version entry point and the operations the game calls.
 #include <cstring>
 
-#include "velmorine/Exports.h"
-#include "velmorine/audio/SoundExports.h"
+#include "velmorine/ExportedOperations.h"
 
 namespace {
 
@@ -16,37 +15,13 @@ struct NamedEntryPoint {
     EntryPoint address;
 };
 
-#define VELMORINE_ENTRY(name) \
-    { #name, reinterpret_cast < EntryPoint>(&name) }
-const NamedEntryPoint kEntryPoints[] = {
-    VELMORINE_ENTRY(DLL_ver),
-    VELMORINE_ENTRY(RegProcedure),
-    VELMORINE_ENTRY(PleaseNoLogo),
-    VELMORINE_ENTRY(SetEngineInitParametrs),
-    VELMORINE_ENTRY(StartEngine),
-    VELMORINE_ENTRY(QuitEngine),
-    VELMORINE_ENTRY(LoadTextureFromFile),
-    VELMORINE_ENTRY(LoadFontFromFile),
-    VELMORINE_ENTRY(AddTimer),
-    VELMORINE_ENTRY(EnableTimer),
-    VELMORINE_ENTRY(DisableTimer),
-    VELMORINE_ENTRY(SetTimerInterval),
-    VELMORINE_ENTRY(Begin2D),
-    VELMORINE_ENTRY(End2D),
-    VELMORINE_ENTRY(DrawTexture2D_Simple),
-    VELMORINE_ENTRY(DrawSprite2D_Simple),
-    VELMORINE_ENTRY(DrawText2D),
-    VELMORINE_ENTRY(IsKeyPressed),
-    VELMORINE_ENTRY(IsLeftMouseButtonPressed),
-    VELMORINE_ENTRY(IsRightMouseButtonPressed),
-    VELMORINE_ENTRY(GetMousePos),
-    VELMORINE_ENTRY(DirectSoundInit),
-    VELMORINE_ENTRY(LoadSample),
-    VELMORINE_ENTRY(PlaySample),
-    VELMORINE_ENTRY(PlayMusic),
-    VELMORINE_ENTRY(StopMusic),
-};
-#undef VELMORINE_ENTRY
+#define VELMORINE_TABLE_ENTRY(result, name, parameters, arguments) \
+    {#name, reinterpret_cast<EntryPoint>(&name)},
+#define VELMORINE_NOT_IN_TABLE(name)
+const NamedEntryPoint kEntryPoints[] = {VELMORINE_VERSION_ENTRY_POINT(
+    VELMORINE_TABLE_ENTRY) VELMORINE_ENTRY_POINTS(VELMORINE_TABLE_ENTRY, VELMORINE_NOT_IN_TABLE)};
+#undef VELMORINE_TABLE_ENTRY
+#undef VELMORINE_NOT_IN_TABLE
 static_assert(sizeof kEntryPoints / sizeof kEntryPoints[0] == 26);
 
 }  // namespace
