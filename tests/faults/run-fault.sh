@@ -18,7 +18,9 @@ source "$here/sandbox.sh"
   { echo "usage: $0 CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES]" >&2; exit 2; }
 fault=$1 outcome=$2 expected=$3 game_dir=$4 work=$5 lines=${6:-any}
 frames=300
-seconds=${FAULT_SECONDS:-60}
+# Only a hang detector: the slowest rows take seconds, and under the
+# sanitizers on a loaded machine some tens of seconds.
+seconds=${FAULT_SECONDS:-180}
 
 if ! sandbox_can_run; then
   echo "SKIPPED: cannot make a process-id namespace here (needs root)"

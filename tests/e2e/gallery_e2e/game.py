@@ -15,7 +15,7 @@ from . import images
 
 PROGRAM = "Launcher.exe"
 ENGINE = "Velmorine.dll"
-TIME_LIMIT_S = 60
+TIME_LIMIT_S = 300  # a hang detector: a loaded machine runs a sanitizer build slowly
 
 
 @dataclass
