@@ -9,7 +9,8 @@
 # input and the memory limit. Nor on where things are: the target runs with
 # address randomisation off, from WORK, with relative names and a fixed
 # environment, since some of the code it covers takes other branches at other
-# addresses. A failure names the input that broke the target; once fixed,
+# addresses. Nor on threads meeting: see OMP_NUM_THREADS below, and the
+# paused device in velmorine/audio/fuzz/OpenForFuzzing.h. A failure names the input that broke the target; once fixed,
 # that input goes into CORPUS as a regression input.
 #
 # usage: fuzz-test.sh replay EXECUTABLE CORPUS WORK TIMEOUT RSS_MB
@@ -26,7 +27,11 @@ ln -s "$corpus" "$work/corpus"
 cd "$work"
 log=log.txt
 
-run=(env -i PATH=/usr/bin:/bin LANG=C UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+# One thread for the MIDI synthesiser's OpenMP pool: its threads compare and
+# allocate beside the input, which the fuzzer notices, and on a loaded machine
+# that made the sample decoding runs differ.
+run=(env -i PATH=/usr/bin:/bin LANG=C OMP_NUM_THREADS=1
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 note=""
 if setarch -R true 2>/dev/null; then
   run+=(setarch -R)
