@@ -1,7 +1,6 @@
 #include "app/IniFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,35 +86,17 @@ std::string AsReadValue(std::string_view value) {
     return std::string(value.substr(0, IniFile::ValueCapacity));
 }
 
-// A byte-order mark of UTF-8 text is not part of the first line.
-void DropByteOrderMark(std::string& text) {
+}  // namespace
+
+void IniFile::DropByteOrderMark(std::string& text) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
     }
 }
 
-}  // namespace
-
-IniFile::IniFile(const std::string& fileName) {
-    if (fileName.empty()) {
-        return;
-    }
-    std::ifstream file(fileName, std::ios::binary);
-    std::vector<char> chunk(64 * 1024);
-    while (file && text_.size() < ReadLimit) {
-        size_t wanted = std::min(chunk.size(), ReadLimit - text_.size());
-        file.read(chunk.data(), static_cast<std::streamsize>(wanted));
-        std::streamsize got = file.gcount();
-        if (got <= 0) {
-            break;
-        }
-        text_.append(chunk.data(), static_cast<size_t>(got));
-    }
-    DropByteOrderMark(text_);
-}
-
 IniFile IniFile::FromText(std::string text) {
     IniFile ini;
+    ini.fromText_ = true;
     ini.text_ = std::move(text);
     DropByteOrderMark(ini.text_);
     return ini;
@@ -123,6 +104,12 @@ IniFile IniFile::FromText(std::string text) {
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
+    return fromText_ ? ReadTextValue(section, key, defaultValue)
+                     : ReadFileValue(section, key, defaultValue);
+}
+
+std::string IniFile::ReadTextValue(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
     std::optional<std::string_view> value = FindValue(text_, section, key);
     return value ? AsReadValue(*value) : std::string(defaultValue);
 }
