@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
 # same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzz target for a bounded time.
+# then each fuzz target for a bounded time, and last the Windows build
+# (cross-built with mingw-w64) with its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -20,3 +21,11 @@ echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz
+
+windows_start=$SECONDS
+# SDL2 and SDL2_mixer for Windows: built once, then kept in the user's cache.
+GALLERY_WINDOWS_SDL_JOBS=$jobs tools/windows-sdl.sh >/dev/null
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows
+echo "Windows stage: $((SECONDS - windows_start)) s (SDL from the cache or built, build and tests under wine)"

@@ -48,7 +48,9 @@ std::string_view NextLine(std::string_view& rest) {
     return line;
 }
 
-// The raw value of the first line of that key in a section of that name.
+// The raw value of the first line of that key in the first section of that
+// name. As in the system's reader, a later section of the same name is not
+// read, and a line of the key without an equals sign makes the key missing.
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {
     bool inSection = false;
@@ -60,6 +62,9 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
         if (line.front() == '[') {
             size_t close = line.find(']');
             if (close != std::string_view::npos) {
+                if (inSection) {
+                    return std::nullopt;
+                }
                 inSection = SameName(Trimmed(line.substr(1, close - 1)), section);
             }
             continue;
@@ -70,8 +75,10 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
         size_t equals = line.find('=');
         std::string_view name = Trimmed(line.substr(0, equals));
         if (SameName(name, key)) {
-            return equals == std::string_view::npos ? std::string_view()
-                                                    : Trimmed(line.substr(equals + 1));
+            if (equals == std::string_view::npos) {
+                return std::nullopt;
+            }
+            return Trimmed(line.substr(equals + 1));
         }
     }
     return std::nullopt;

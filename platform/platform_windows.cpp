@@ -32,9 +32,9 @@ std::string ReadPrivateProfileString(const std::string& fileName, const std::str
         return defaultValue.substr(0, capacity == 0 ? 0 : capacity - 1);
     }
     std::vector<char> buffer(capacity, '\0');
-    DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(),
-                                            buffer.data(), static_cast<DWORD>(capacity),
-                                            fileName.c_str());
+    DWORD length =
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(),
+                                 static_cast<DWORD>(capacity), fileName.c_str());
     return std::string(buffer.data(), length);
 }
 
