@@ -294,6 +294,43 @@ TEST_F(HeadlessRun, ScriptedInputReachesTheGameOnItsFrames) {
     EXPECT_EQ(calls, expected);
 }
 
+// A key or a mouse button pressed and released between two frames is seen
+// in the next frame, and released in the one after.
+TEST_F(HeadlessRun, TapsQuickerThanAFrameAreSeenForOneFrame) {
+    const std::string script = dir + "/input.txt";
+    WriteFile(script, [] {
+        const std::string text =
+            "2 tap N\n"
+            "3 left tap\n"
+            "4 right tap\n"
+            "5 tap 0x01\n"
+            "5 tap 0x02\n"
+            "6 down N\n"
+            "7 tap N\n"
+            "9 up N\n";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }());
+    setenv("VELMORINE_INPUT_SCRIPT", script.c_str(), 1);
+    setenv("VELMORINE_QUIT_AFTER_FRAMES", "9", 1);
+    engine->RegProcedure(1, [] {
+        ++frame;
+        std::string line = std::to_string(frame) + ":";
+        line += engine->IsKeyPressed('N') ? " n" : "";
+        line += engine->IsLeftMouseButtonPressed() ? " lmb" : "";
+        line += engine->IsRightMouseButtonPressed() ? " rmb" : "";
+        line += engine->IsKeyPressed(0x01) ? " vk1" : "";
+        line += engine->IsKeyPressed(0x02) ? " vk2" : "";
+        calls.push_back(line);
+    });
+    engine->PleaseNoLogo();
+    ASSERT_EQ(engine->StartEngine(), 1);
+    const std::vector<std::string> expected{
+        "1:",   "2: n", "3: lmb vk1", "4: rmb vk2", "5: lmb rmb vk1 vk2",
+        "6: n", "7: n", "8: n",       "9:",
+    };
+    EXPECT_EQ(calls, expected);
+}
+
 TEST(EngineWithoutDisplay, StartEngineSaysSoOnOneLineAndReturns) {
     unsetenv("VELMORINE_HEADLESS");
     unsetenv("DISPLAY");

@@ -1,6 +1,8 @@
 // The virtual-key table, the held-input state and the input script.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "velmorine/core/InputScript.h"
 #include "velmorine/core/InputState.h"
 #include "velmorine/core/VirtualKeys.h"
@@ -139,10 +141,58 @@ TEST(InputScript, AppliesChangesOnTheirFramesAndHoldsThem) {
     EXPECT_TRUE(other.IsVirtualKeyHeld(0x1B));
 }
 
+// A press and release quicker than a frame reads as held for one frame, from
+// the devices as from the script; a held key or button stays held.
+TEST(InputScript, TapsAreHeldForTheirFrameOnly) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        script.Parse("2 tap N\n"
+                     "2 left tap\n"
+                     "3 right tap\n"
+                     "3 tap 0x04\n"
+                     "4 down Y\n"
+                     "4 tap Y\n"
+                     "5 tap 0x02\n",
+                     &error))
+        << error;
+    struct Frame {
+        bool n, y, left, right, middle;
+    };
+    const Frame expected[] = {
+        {false, false, false, false, false}, {true, false, true, false, false},
+        {false, false, false, true, true},   {false, true, false, false, false},
+        {false, true, false, true, false},   {false, true, false, false, false},
+    };
+    InputState input;
+    for (uint64_t frame = 1; frame <= std::size(expected); ++frame) {
+        script.Apply(frame, input);
+        const Frame& e = expected[frame - 1];
+        const Frame seen{input.IsVirtualKeyHeld('N'), input.IsVirtualKeyHeld('Y'),
+                         input.IsButtonHeld(MouseButton::kLeft),
+                         input.IsButtonHeld(MouseButton::kRight),
+                         input.IsButtonHeld(MouseButton::kMiddle)};
+        EXPECT_EQ(seen.n, e.n) << "N in frame " << frame;
+        EXPECT_EQ(seen.y, e.y) << "Y in frame " << frame;
+        EXPECT_EQ(seen.left, e.left) << "left button in frame " << frame;
+        EXPECT_EQ(seen.right, e.right) << "right button in frame " << frame;
+        EXPECT_EQ(seen.middle, e.middle) << "middle button in frame " << frame;
+    }
+    // The devices' taps count until the backend clears them for a new frame.
+    input.Device().TapKey(28);  // Y
+    input.Device().TapButton(MouseButton::kRight);
+    script.Apply(7, input);
+    EXPECT_TRUE(input.IsButtonHeld(MouseButton::kRight));
+    input.Device().ClearTaps();
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kRight));
+    EXPECT_TRUE(input.IsVirtualKeyHeld('Y')) << "Y is still held by the script";
+}
+
 TEST(InputScript, RefusesBadLinesNamingTheLine) {
     const char* bad[] = {
-        "0 down A",    "x down A", "1 down",   "1 down nokey", "1 mouse 5",
-        "1 mouse a b", "1 left 2", "1 jump 1", "1 down A B",   "-1 down A",
+        "0 down A",    "x down A",    "1 down",       "1 down nokey", "1 mouse 5",
+        "1 mouse a b", "1 left 2",    "1 jump 1",     "1 down A B",   "-1 down A",
+        "1 tap",       "1 tap nokey", "1 right taps", "1 tap A B",
     };
     for (const char* line : bad) {
         InputScript script;

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/velmorine_audio/DiskOutput.h"
 #include "tests/velmorine_audio/SoundFiles.h"
+#include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SoundExports.h"
 #include "velmorine/audio/SoundSystem.h"
 
@@ -59,7 +62,9 @@ class SoundOutput : public ::testing::Test {
     std::string output_;
 };
 
-TEST_F(SoundOutput, PlayedSampleIsHeardAsWritten) {
+constexpr float kVoiceGain = audio::OutputStage::kVoiceGain;
+
+TEST_F(SoundOutput, PlayedSampleIsHeardAsWrittenWithTheVoicesHeadroom) {
     const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.3, 44100), 44100));
     ASSERT_TRUE(DirectSoundInit());
     // The game names its files with backslashes.
@@ -80,7 +85,7 @@ TEST_F(SoundOutput, PlayedSampleIsHeardAsWritten) {
     }
     const double seconds = static_cast<double>(end - start) / kOutputRate;
     EXPECT_NEAR(seconds, 0.3, 0.01);
-    EXPECT_NEAR(Peak(mix, start, end), 8000, 80);
+    EXPECT_NEAR(Peak(mix, start, end), 8000 * kVoiceGain, 80);
     EXPECT_NEAR(static_cast<double>(crossings) / 2 / seconds, 440, 10);
 }
 
@@ -97,8 +102,9 @@ TEST_F(SoundOutput, OneSampleOverlapsItselfAndABurstIsNeverCut) {
         PlaySample(second);
     }
     const auto mix = MixFor(1.0);
-    EXPECT_EQ(Peak(mix, 0, mix.size()), 40 * 400);
-    const auto all = std::count(mix.begin(), mix.end(), int16_t{40 * 400});
+    const auto all40 = static_cast<int16_t>(40 * 400 * kVoiceGain);
+    EXPECT_EQ(Peak(mix, 0, mix.size()), all40);
+    const auto all = std::count(mix.begin(), mix.end(), all40);
     EXPECT_GT(all, static_cast<ptrdiff_t>(Frames(0.4)));
 }
 
@@ -134,6 +140,62 @@ TEST_F(SoundOutput, MidiTuneWithoutLoopPlaysOnce) {
     EXPECT_GT(Peak(mix, start + Frames(0.5), start + Frames(0.9)), 300);
     // Past the last note and its fading, the tune does not come round again.
     EXPECT_LE(Peak(mix, start + Frames(2.2), mix.size()), kSilence);
+}
+
+double Rms(const std::vector<int16_t>& samples, size_t first, size_t last) {
+    double sum = 0;
+    last = std::min(last, samples.size());
+    for (size_t i = first; i < last; ++i) {
+        sum += double(samples[i]) * samples[i];
+    }
+    return last > first ? std::sqrt(sum / double(last - first)) : 0;
+}
+
+// The game's own sounds and tune: the busiest moment of a game (a shot, two
+// deaths at once, a burst and the hurt sound, all over the music) comes out
+// with no sample at full scale, and a single shot stands clearly above the
+// music.
+TEST_F(SoundOutput, TheGamesBusiestMomentNeverClipsAndAShotStandsOverTheMusic) {
+    const std::string sounds = std::string(GALLERY_GAME_DIR) + "/data/sound/";
+    ASSERT_TRUE(DirectSoundInit());
+    const auto load = [&](const char* name) { return LoadSample((sounds + name).c_str(), 0, 0); };
+    const uint32_t shot = load("fire.wav");
+    const uint32_t cacoDies = load("CACODIE.wav");
+    const uint32_t fireDies = load("FireDie.wav");
+    const uint32_t hurt = load("ranenie.wav");
+    PlayMusic((sounds + "music.mid").c_str(), 1);
+    // The music alone for a while, then one shot. The shot starts with the
+    // next buffer the device asks for, at most one buffer (1024 frames)
+    // after what is written by then.
+    const size_t lead = 1024;
+    ASSERT_TRUE(WaitForFrames(output_, FramesWritten(output_) + Frames(3.0)));
+    const size_t shotAt = FramesWritten(output_);
+    PlaySample(shot);
+    ASSERT_TRUE(WaitForFrames(output_, shotAt + Frames(1.5)));
+    const size_t busyAt = FramesWritten(output_);
+    PlaySample(shot);
+    PlaySample(cacoDies);
+    PlaySample(cacoDies);
+    PlaySample(fireDies);
+    PlaySample(hurt);
+    const auto mix = MixFor(1.5);
+    ASSERT_GT(mix.size(), busyAt + Frames(1.0));
+
+    const int peak = Peak(mix, 0, mix.size());
+    const auto clipped =
+        std::count_if(mix.begin(), mix.end(), [](int16_t v) { return v >= 32767 || v <= -32767; });
+    const double music = Rms(mix, shotAt - Frames(2.0), shotAt);
+    const double withShot = Rms(mix, shotAt, shotAt + lead + Frames(0.4));
+    const double shotOverMusic = 20 * std::log10(withShot / std::max(music, 1.0));
+    std::printf(
+        "mix: peak %d of 32767, %td samples at full scale, music %.0f rms, "
+        "shot over music %.1f dB, busiest moment peak %d\n",
+        peak, clipped, music, shotOverMusic, Peak(mix, busyAt, mix.size()));
+    EXPECT_EQ(clipped, 0) << "samples at full scale; the peak is " << peak;
+    EXPECT_GT(Peak(mix, busyAt, mix.size()), 16000) << "the busiest moment is loud";
+    EXPECT_GT(music, 200) << "the music is heard";
+    EXPECT_GE(shotOverMusic, 6.0) << "a shot over the music (rms " << withShot << " vs " << music
+                                  << ")";
 }
 
 TEST_F(SoundOutput, MissingFilesAreOneLineEachAndSilence) {

@@ -15,22 +15,19 @@
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/HandleTable.h"
 #include "velmorine/audio/MidiCheck.h"
+#include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/core/FileAccess.h"
 
 namespace velmorine::audio {
 namespace {
 
-// A burst of shots, hits and bursts in one moment stays far below this; if
-// ever every channel is busy, the mixer grows rather than cut a sound off.
-constexpr int kChannels = 32;
-constexpr int kMaxChannels = 512;
-// 1024 frames at 44.1 kHz is about 23 ms from a shot to its sound.
+// 1024 frames at 44.1 kHz is about 23 ms from a shot to its sound. The
+// device is always opened so (the library converts for the hardware), and
+// samples are decoded to it.
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
-// The MIDI synthesiser's gain follows the music volume, and at full volume a
-// single loud voice already clips; a quarter leaves room for the samples.
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
 // Several minutes of CD-quality sound; a larger sample file is refused.
 constexpr Sint64 kMaxSampleBytes = 64 << 20;
 
@@ -45,9 +42,9 @@ void Release(Sound& sound);
 struct Sound {
     DeviceState device = DeviceState::kClosed;
     HandleTable<Mix_Chunk> samples;
-    int channels = 0;
-    Mix_Music* music = nullptr;
-    SDL_RWops* musicFile = nullptr;  // read by the music while it lives
+    // Both live while the device is open; the device's callback uses them.
+    std::unique_ptr<OutputStage> output;
+    std::unique_ptr<MusicRoute> music;
 
     ~Sound() { Release(*this); }
 };
@@ -106,34 +103,34 @@ void UseDriverAndSoundFontsFromEnvironment() {
     }
 }
 
-void FreeMusic(Sound& sound) {
-    if (sound.music == nullptr) {
-        return;
-    }
-    Mix_HaltMusic();
-    Mix_FreeMusic(sound.music);
-    SDL_RWclose(sound.musicFile);
-    sound.music = nullptr;
-    sound.musicFile = nullptr;
+// The device's callback, after the sound library has mixed what it plays
+// itself (at most its own music route).
+void MixOutput(void* state, Uint8* stream, int bytes) {
+    Sound& sound = *static_cast<Sound*>(state);
+    MusicRoute* music = sound.music.get();
+    sound.output->Render(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4,
+                         [music](float* stereo, size_t frames) { music->Render(stereo, frames); });
 }
 
 void Release(Sound& sound) {
     const bool open = sound.device == DeviceState::kOpen;
-    FreeMusic(sound);
     if (open) {
-        Mix_HaltChannel(-1);
+        // Nothing the callback reads goes before the device is closed.
+        sound.music->Stop();
+        sound.output->StopAll();
+        Mix_CloseAudio();
     }
     for (Mix_Chunk* chunk : sound.samples.TakeAll()) {
         if (chunk != nullptr) {
             Mix_FreeChunk(chunk);
         }
     }
+    sound.music.reset();
+    sound.output.reset();
     if (open) {
-        Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    sound.channels = 0;
     sound.device = DeviceState::kClosed;
 }
 
@@ -163,13 +160,17 @@ bool Open() {
     }
     // Without MIDI support only the music is lost; PlayMusic reports it.
     Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Refuse("no sound device");
     }
-    sound.channels = Mix_AllocateChannels(kChannels);
-    Mix_VolumeMusic(kMusicVolume);
+    // The samples are mixed by the engine's own output stage, not on the
+    // library's channels.
+    Mix_AllocateChannels(0);
+    sound.output = std::make_unique<OutputStage>(kFrequency);
+    sound.music = MakeMusicRoute(kFrequency);
+    Mix_SetPostMix(MixOutput, &sound);
     sound.device = DeviceState::kOpen;
     return true;
 }
@@ -195,9 +196,8 @@ void PlaySample(uint32_t sample) {
     if (chunk == nullptr) {
         return;
     }
-    while (Mix_PlayChannel(-1, chunk, 0) < 0 && sound.channels < kMaxChannels) {
-        sound.channels = Mix_AllocateChannels(sound.channels * 2);
-    }
+    // Decoded to the device's 16-bit stereo: four bytes a frame.
+    sound.output->Play(reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / 4);
 }
 
 void PlayMusic(const char* file, bool loop) {
@@ -207,30 +207,22 @@ void PlayMusic(const char* file, bool loop) {
     StopMusic();
     // A damaged tune would lock up the sound device once it loops (see
     // MidiCheck.h): the file is read and checked whole first.
-    const std::string path = NativePath(file);
     std::string why;
-    const auto bytes = ReadSampleFile(path);
-    if (!bytes || !CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
-        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file,
-                     bytes ? why.c_str() : SDL_GetError());
-        return;
-    }
-    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Music* music = in != nullptr ? Mix_LoadMUS_RW(in, 0) : nullptr;
-    if (music == nullptr) {
-        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, SDL_GetError());
-        if (in != nullptr) {
-            SDL_RWclose(in);
+    auto bytes = ReadSampleFile(NativePath(file));
+    if (!bytes) {
+        why = SDL_GetError();
+    } else if (CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
+        if (State().music->Play(std::move(*bytes), loop, &why)) {
+            return;
         }
-        return;
     }
-    State().music = music;
-    State().musicFile = in;
-    Mix_PlayMusic(music, loop ? -1 : 0);
+    std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, why.c_str());
 }
 
 void StopMusic() {
-    FreeMusic(State());
+    if (IsOpen()) {
+        State().music->Stop();
+    }
 }
 
 void Shutdown() {

@@ -49,7 +49,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputChange& chang
     if (w.size() != 3) {
         return "too many words";
     }
-    if (what == "down" || what == "up") {
+    if (what == "down" || what == "up" || what == "tap") {
         auto vk = VirtualKeyFromName(w[2]);
         if (!vk) {
             return "unknown key";
@@ -57,17 +57,19 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputChange& chang
         change.kind = InputChange::Kind::kKey;
         change.a = *vk;
         change.held = what == "down";
+        change.tap = what == "tap";
         return {};
     }
     if (what == "left" || what == "right") {
         change.kind = what == "left" ? InputChange::Kind::kLeft : InputChange::Kind::kRight;
-        if (w[2] != "0" && w[2] != "1") {
-            return "a button is 1 (pressed) or 0 (released)";
+        if (w[2] != "0" && w[2] != "1" && w[2] != "tap") {
+            return "a button is 1 (pressed), 0 (released) or tap";
         }
         change.held = w[2] == "1";
+        change.tap = w[2] == "tap";
         return {};
     }
-    return "unknown change (mouse, down, up, left, right)";
+    return "unknown change (mouse, down, up, tap, left, right)";
 }
 
 }  // namespace
@@ -103,8 +105,22 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
     return true;
 }
 
+namespace {
+
+void ChangeButton(InputSource& source, MouseButton button, const InputChange& c) {
+    if (c.tap) {
+        source.TapButton(button);
+    } else {
+        source.SetButton(button, c.held);
+    }
+}
+
+}  // namespace
+
 void InputScript::Apply(uint64_t frame, InputState& input) {
     InputSource& source = input.Script();
+    // The taps of the frame before are over.
+    source.ClearTaps();
     while (next_ < changes_.size() && changes_[next_].frame <= frame) {
         const InputChange& c = changes_[next_++];
         switch (c.kind) {
@@ -114,24 +130,29 @@ void InputScript::Apply(uint64_t frame, InputState& input) {
                 break;
             case InputChange::Kind::kKey:
                 if (c.a == kVkLeftButton) {
-                    source.left = c.held;
+                    ChangeButton(source, MouseButton::kLeft, c);
                 } else if (c.a == kVkRightButton) {
-                    source.right = c.held;
+                    ChangeButton(source, MouseButton::kRight, c);
                 } else if (c.a == kVkMiddleButton) {
-                    source.middle = c.held;
+                    ChangeButton(source, MouseButton::kMiddle, c);
                 } else {
                     // The first physical key stands for the virtual key.
                     auto keys = PhysicalKeysForVirtualKey(c.a);
-                    if (!keys.empty()) {
+                    if (keys.empty()) {
+                        break;
+                    }
+                    if (c.tap) {
+                        source.TapKey(keys[0]);
+                    } else {
                         source.SetKey(keys[0], c.held);
                     }
                 }
                 break;
             case InputChange::Kind::kLeft:
-                source.left = c.held;
+                ChangeButton(source, MouseButton::kLeft, c);
                 break;
             case InputChange::Kind::kRight:
-                source.right = c.held;
+                ChangeButton(source, MouseButton::kRight, c);
                 break;
         }
     }

@@ -4,11 +4,15 @@
 //   <frame> mouse <x> <y>     the mouse moves to x, y (logical pixels)
 //   <frame> down <key>        the key is pressed and stays held
 //   <frame> up <key>          the key is released
-//   <frame> left 1|0          the left button is pressed (1) or released (0)
-//   <frame> right 1|0         the same for the right button
+//   <frame> tap <key>         the key was pressed and released since the
+//                             frame before: held in this frame only
+//   <frame> left 1|0|tap      the left button is pressed (1), released (0)
+//                             or tapped (as for a key)
+//   <frame> right 1|0|tap     the same for the right button
 //
 // Frames count from 1. A change applies at the start of its frame, after the
-// devices were read, and holds until a later line changes it. Lines may come
+// devices were read, and holds until a later line changes it (a tap holds
+// for its frame only). Lines may come
 // in any order; lines of one frame apply in file order. Blank lines and
 // lines starting with # are ignored. Keys are named as VirtualKeyFromName
 // reads them.
@@ -31,6 +35,7 @@ struct InputChange {
     int32_t a = 0;  // x, virtual key, or 0/1
     int32_t b = 0;  // y
     bool held = false;
+    bool tap = false;  // pressed and released before the frame
 };
 
 class InputScript {

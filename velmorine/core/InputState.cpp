@@ -18,7 +18,15 @@ void InputSource::SetButton(MouseButton button, bool held) {
     }
 }
 
+bool InputSource::Key(uint16_t physicalKey) const {
+    return physicalKey < kPhysicalKeyCount &&
+           (keys.test(physicalKey) || tappedKeys.test(physicalKey));
+}
+
 bool InputSource::Button(MouseButton button) const {
+    if (tappedButtons.test(size_t(button))) {
+        return true;
+    }
     switch (button) {
         case MouseButton::kLeft:
             return left;
@@ -31,7 +39,7 @@ bool InputSource::Button(MouseButton button) const {
 }
 
 bool InputState::IsPhysicalKeyHeld(uint16_t key) const {
-    return key < kPhysicalKeyCount && (device_.keys.test(key) || script_.keys.test(key));
+    return device_.Key(key) || script_.Key(key);
 }
 
 bool InputState::IsVirtualKeyHeld(int32_t virtualKey) const {

@@ -2,6 +2,11 @@
 // devices (filled by the backend each frame) and the input script; a key or
 // button counts as held when either source holds it, and the script's mouse
 // position, once it has given one, wins over the device's.
+//
+// A key or button pressed and released again between two frames is a tap:
+// it counts as held for the one frame that follows, so that a click or a
+// key stroke quicker than a frame is not lost. Each source forgets its taps
+// when it is read for the next frame (ClearTaps).
 #pragma once
 
 #include <bitset>
@@ -21,6 +26,9 @@ struct InputSource {
     bool middle = false;
     Point mouse{};
     bool hasMouse = false;
+    // Pressed since the source was last read, whether or not still held.
+    std::bitset<kPhysicalKeyCount> tappedKeys;
+    std::bitset<3> tappedButtons;  // by MouseButton
 
     void SetKey(int physicalKey, bool held) {
         if (physicalKey >= 0 && physicalKey < kPhysicalKeyCount) {
@@ -28,6 +36,18 @@ struct InputSource {
         }
     }
     void SetButton(MouseButton button, bool held);
+    void TapKey(int physicalKey) {
+        if (physicalKey >= 0 && physicalKey < kPhysicalKeyCount) {
+            tappedKeys.set(size_t(physicalKey));
+        }
+    }
+    void TapButton(MouseButton button) { tappedButtons.set(size_t(button)); }
+    void ClearTaps() {
+        tappedKeys.reset();
+        tappedButtons.reset();
+    }
+    // Held now, or tapped since the last read.
+    bool Key(uint16_t physicalKey) const;
     bool Button(MouseButton button) const;
 };
 

@@ -48,6 +48,22 @@ bool NoDesktopSession() {
 #endif
 }
 
+void TapMouseButton(InputSource& device, Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            device.TapButton(MouseButton::kLeft);
+            break;
+        case SDL_BUTTON_RIGHT:
+            device.TapButton(MouseButton::kRight);
+            break;
+        case SDL_BUTTON_MIDDLE:
+            device.TapButton(MouseButton::kMiddle);
+            break;
+        default:
+            break;
+    }
+}
+
 class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override { Close(); }
@@ -205,6 +221,10 @@ bool SdlBackend::PollEvents(InputState& input) {
         return true;
     }
     bool open = true;
+    InputSource& device = input.Device();
+    // Presses since the last frame: one released again before now still
+    // reaches the game, for one frame.
+    device.ClearTaps();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
@@ -216,14 +236,17 @@ bool SdlBackend::PollEvents(InputState& input) {
                 (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
                 ToggleFullscreen();
                 swallowed_.push_back(code);
+            } else {
+                device.TapKey(int(code));
             }
         } else if (event.type == SDL_KEYUP) {
             std::erase(swallowed_, event.key.keysym.scancode);
+        } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+            TapMouseButton(device, event.button.button);
         }
     }
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    InputSource& device = input.Device();
     device.keys.reset();
     for (int code = 0; code < std::min(count, kPhysicalKeyCount); ++code) {
         if (keys[code] != 0) {

@@ -1,0 +1,64 @@
+// The sound library's own music player as the music route: it reads the
+// tune itself and plays it on whatever MIDI synthesiser it was built with
+// (the system's own, where that is one), outside the engine's mix.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "velmorine/audio/MusicRoute.h"
+
+namespace velmorine::audio {
+namespace {
+
+// A synthesiser inside the sound library follows the music volume, and at
+// full volume a single loud voice already clips; an eighth keeps a shot
+// (a voice at half its level) well above the music.
+constexpr int kMusicVolume = MIX_MAX_VOLUME / 16;
+
+class MixerMusic final : public MusicRoute {
+  public:
+    MixerMusic() { Mix_VolumeMusic(kMusicVolume); }
+    ~MixerMusic() override { Stop(); }
+
+    bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) override {
+        Stop();
+        tune_ = std::move(tune);
+        in_ = SDL_RWFromConstMem(tune_.data(), int(tune_.size()));
+        music_ = in_ != nullptr ? Mix_LoadMUS_RW(in_, 0) : nullptr;
+        if (music_ == nullptr) {
+            *why = SDL_GetError();
+            Stop();
+            return false;
+        }
+        Mix_PlayMusic(music_, loop ? -1 : 0);
+        return true;
+    }
+
+    void Stop() override {
+        if (music_ != nullptr) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+        }
+        // Closed here: the library does not close every stream it gives up on.
+        if (in_ != nullptr) {
+            SDL_RWclose(in_);
+            in_ = nullptr;
+        }
+        tune_.clear();
+    }
+
+    void Render(float*, size_t) override {}
+
+  private:
+    std::vector<uint8_t> tune_;  // read through in_ by the music while it lives
+    SDL_RWops* in_ = nullptr;
+    Mix_Music* music_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicRoute> MakeMusicRoute(int) {
+    return std::make_unique<MixerMusic>();
+}
+
+}  // namespace velmorine::audio

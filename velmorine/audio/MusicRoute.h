@@ -1,0 +1,35 @@
+// How a tune reaches the speakers. Each platform has one route, chosen by
+// the build (see CMakeLists.txt): a synthesiser whose output the engine
+// mixes itself, or the sound library's own music player. Either way a tune
+// is checked (MidiCheck.h) before it gets here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmorine::audio {
+
+class MusicRoute {
+  public:
+    virtual ~MusicRoute() = default;
+
+    // Starts a tune (the bytes of a MIDI file), replacing the one playing,
+    // looped forever or played once. False, saying why, when the route
+    // cannot play it; the music is off then.
+    virtual bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) = 0;
+    // Stops the music at once.
+    virtual void Stop() = 0;
+    // On the sound device's thread, for every buffer: adds the music into
+    // interleaved stereo frames (1.0: full scale). A route whose music does
+    // not pass through the engine's mix adds nothing.
+    virtual void Render(float* stereo, size_t frames) = 0;
+};
+
+// The route of this platform, for an open device of this rate (16-bit
+// stereo).
+std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate);
+
+}  // namespace velmorine::audio
