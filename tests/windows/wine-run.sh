@@ -36,8 +36,11 @@ mkdir -p "$root"
 root=$(cd "$root" && pwd)
 
 export WINEDEBUG=-all
-# No installer of the .NET or browser runtimes is offered.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No installer of the .NET or browser runtimes is offered. Wine's sound
+# drivers stay off: the tests' machines have no sound card (the engine runs
+# with SDL's dummy or disk audio), and the system's ALSA library would only
+# complain on standard error. The MIDI mapper still opens without them.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv="
 if [ -z "$keep_display" ]; then
   unset DISPLAY WAYLAND_DISPLAY
 fi
