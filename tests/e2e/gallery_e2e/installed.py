@@ -1,15 +1,18 @@
 """The installed game: `cmake --install` lays out the ready-to-run folder
 (the same files as the build's game folder), the game plays from there, and
-the CPack archive holds that folder."""
+the CPack archive holds that folder. For the Windows build (run under
+GALLERY_E2E_RUNNER) the archive is the zip, its programs stripped, and the
+game plays from the zip unpacked into an empty folder."""
 
 import os
 import shutil
 import subprocess
 import tarfile
+import zipfile
 
 from . import frames as F
 from . import newcomer
-from .game import GameCopy
+from .game import RUNNER, GameCopy
 
 
 def listing(folder):
@@ -35,16 +38,13 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                 f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
     checks.that({"Launcher.exe", "Velmorine.dll", "setup.ini", "data/font.dft"} <= installed,
                 "Launcher.exe, Velmorine.dll, setup.ini and data/ side by side")
-    checks.that(os.access(os.path.join(prefix, "Launcher.exe"), os.X_OK),
-                "the installed Launcher.exe may be run")
-
-    with GameCopy(prefix, os.path.join(out_dir, "captures")) as game:
-        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
-        if checks.that(1 in result.captures, "the installed game shows its first frame"):
-            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
-        checks.that(result.exit_code == 0 and result.stderr == "",
-                    "the installed game ends at Esc with exit code 0 and nothing on standard error",
-                    f"{result.exit_code} {result.stderr[:300]!r}")
+    if not RUNNER:
+        checks.that(os.access(os.path.join(prefix, "Launcher.exe"), os.X_OK),
+                    "the installed Launcher.exe may be run")
+    play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
+    if RUNNER:
+        check_zip(build_dir, out_dir, checks, expected, cpack)
+        return
 
     packages = os.path.join(out_dir, "package")
     packing = subprocess.run([cpack, "-G", "TGZ", "-B", packages], cwd=build_dir,
@@ -64,3 +64,50 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                 f"the archive {archives[0]} holds the game folder in one top folder",
                 f"top {sorted(top)}, missing {sorted(expected - inside)}")
     checks.that(launcher and launcher[0].mode & 0o111, "Launcher.exe stays executable in the archive")
+
+
+def play_from(folder, captures, checks, what):
+    with GameCopy(folder, captures) as game:
+        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
+        if checks.that(1 in result.captures, f"{what} shows its first frame"):
+            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
+        checks.that(result.exit_code == 0 and result.stderr == "",
+                    f"{what} ends at Esc with exit code 0 and nothing on standard error",
+                    f"{result.exit_code} {result.stderr[:300]!r}")
+
+
+def check_zip(build_dir, out_dir, checks, expected, cpack):
+    """The Windows archive: one zip named ...-win64.zip holding the game
+    folder in one top folder, the programs without debugging sections, and
+    the game played from it unpacked into an empty folder."""
+    packages = os.path.join(out_dir, "package")
+    packing = subprocess.run([cpack, "-B", packages], cwd=build_dir, capture_output=True,
+                             text=True)
+    if not checks.that(packing.returncode == 0, "cpack makes the zip",
+                       packing.stderr.strip()[-300:]):
+        return
+    archives = [n for n in os.listdir(packages) if n.endswith(".zip")]
+    if not checks.that(len(archives) == 1 and archives[0].endswith("-win64.zip"),
+                       "one archive, SkyGallery-<version>-win64.zip", f"{archives}"):
+        return
+    unpacked = os.path.join(out_dir, "unpacked")
+    os.makedirs(unpacked)
+    with zipfile.ZipFile(os.path.join(packages, archives[0])) as archive:
+        names = [n for n in archive.namelist() if not n.endswith("/")]
+        archive.extractall(unpacked)
+    top = {n.split("/", 1)[0] for n in names}
+    inside = {n.split("/", 1)[1] for n in names if "/" in n}
+    if not checks.that(len(top) == 1 and inside == expected,
+                       f"the zip {archives[0]} holds the game folder in one top folder",
+                       f"top {sorted(top)}, missing {sorted(expected - inside)}, "
+                       f"extra {sorted(inside - expected)}"):
+        return
+    folder = os.path.join(unpacked, top.pop())
+    for program in ("Launcher.exe", "Velmorine.dll"):
+        with open(os.path.join(folder, program), "rb") as f:
+            data = f.read()
+        built = os.path.getsize(os.path.join(build_dir, "game", program))
+        checks.that(b".debug_info" not in data and len(data) < built,
+                    f"{program} in the zip is stripped", f"{len(data)} bytes, built {built}")
+    play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
+              "the game unpacked from the zip")
