@@ -10,11 +10,14 @@ import time
 from . import frames as F
 from . import images
 from . import layout as L
-from .game import GameCopy
+from .game import RUNNER, GameCopy
 
 SCREEN = (800, 600)
 WINDOW_AT = (80, 60)  # a 640x480 window is centred on the screen
-QUIT_AT = 300         # frames: five seconds at 60 frames a second
+# Frames until Esc (at 60 frames a second), and the seconds within which the
+# window must show: under wine the start of the program takes a second or two
+# more.
+QUIT_AT, SHOWN_WITHIN_S = (600, 9.0) if RUNNER else (300, 4.5)
 SKIPPED = 77
 
 
@@ -51,7 +54,7 @@ def run(game_dir, out_dir, checks):
             ground = sky.frame(1)
             process = game.run(f"1 mouse 320 240\n{QUIT_AT} down Esc\n", headless=False,
                                extra_env={"DISPLAY": display}, wait=False)
-            shot, deadline = None, time.monotonic() + 4.5
+            shot, deadline = None, time.monotonic() + SHOWN_WITHIN_S
             while time.monotonic() < deadline:
                 time.sleep(0.25)
                 screen = screenshot(display)
@@ -62,7 +65,7 @@ def run(game_dir, out_dir, checks):
             result = game.finish(process)
             if shot is None:
                 images.write_png(os.path.join(out_dir, "screen.png"), screen)
-                checks.that(False, "the X screen shows the game's window within 4.5 s",
+                checks.that(False, f"the X screen shows the game's window within {SHOWN_WITHIN_S} s",
                             f"stderr {result.stderr[:300]!r}")
                 return
             images.write_png(os.path.join(out_dir, "screen.png"), shot)
