@@ -18,3 +18,6 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh;--root;${GALLERY_WINE_ROOT}")
 endif()
+
+# Resources of the Windows programs (.rc files, compiled by windres).
+enable_language(RC)
