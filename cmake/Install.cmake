@@ -1,16 +1,45 @@
-# The installed game is the ready-to-run folder itself: Launcher.exe,
-# Velmorine.dll, setup.ini and data/ side by side, started with that folder
-# as the working directory. `cmake --install <build> --prefix <folder>` lays
-# it out; `cpack` (or the package target) packs it into one archive.
-install(TARGETS launcher RUNTIME DESTINATION .)
+# The installed game is the ready-to-run folder: Launcher.exe, Velmorine.dll,
+# setup.ini, data/ and the window's icon.bmp side by side, started with that
+# folder as the working directory. `cmake --install <build> --prefix <dir>`
+# lays it out; `cpack` (or the package target) packs the same into one
+# archive.
+#
+# On Windows the prefix is the game folder. Elsewhere the prefix is one that
+# desktops know (~/.local, /usr/local, /usr): the game folder goes to
+# lib/sky-gallery, a launcher that starts the game in it to bin/sky-gallery,
+# the menu entry to share/applications and the icon to share/icons/hicolor.
+if(WIN32)
+  set(game_dest ".")
+else()
+  set(GALLERY_INSTALL_GAME_DIR "lib/sky-gallery" CACHE STRING
+    "Where the game folder goes, relative to the install prefix")
+  set(game_dest "${GALLERY_INSTALL_GAME_DIR}")
+endif()
+
+install(TARGETS launcher RUNTIME DESTINATION "${game_dest}")
 # A DLL is a RUNTIME artefact on Windows (its import library is no part of
 # the game), a shared library a LIBRARY one elsewhere.
 install(TARGETS velmorine
-  RUNTIME DESTINATION .
-  LIBRARY DESTINATION .
+  RUNTIME DESTINATION "${game_dest}"
+  LIBRARY DESTINATION "${game_dest}"
   ARCHIVE DESTINATION import-library EXCLUDE_FROM_ALL)
-install(FILES "${GAME_DIR}/setup.ini" DESTINATION .)
-install(DIRECTORY "${GAME_DIR}/data" DESTINATION .)
+install(FILES "${GAME_DIR}/setup.ini" "${GAME_DIR}/icon.bmp" DESTINATION "${game_dest}")
+install(DIRECTORY "${GAME_DIR}/data" DESTINATION "${game_dest}")
+
+if(NOT WIN32)
+  # The launcher finds the game folder from its own place, so that the
+  # archive may be unpacked into any prefix.
+  file(RELATIVE_PATH GAME_FROM_BIN "/prefix/bin" "/prefix/${game_dest}")
+  configure_file("${PROJECT_SOURCE_DIR}/app/desktop/sky-gallery.in"
+    "${CMAKE_BINARY_DIR}/desktop/sky-gallery" @ONLY)
+  install(PROGRAMS "${CMAKE_BINARY_DIR}/desktop/sky-gallery" DESTINATION bin)
+  install(DIRECTORY "${GALLERY_ICON_DIR}/hicolor" DESTINATION share/icons)
+  install(CODE "
+    set(TEMPLATE \"${PROJECT_SOURCE_DIR}/app/desktop/sky-gallery.desktop.in\")
+    set(GAME_DIR \"${game_dest}\")
+    set(PACKING \"\$ENV{GALLERY_PACKING}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake\")")
+endif()
 
 set(CPACK_PACKAGE_NAME "SkyGallery")
 set(CPACK_PACKAGE_VERSION "1.0.0")
@@ -27,4 +56,6 @@ else()
 endif()
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
+# Tells the install code that it is packing an archive, not installing.
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/Packing.cmake")
 include(CPack)

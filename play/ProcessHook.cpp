@@ -1,5 +1,8 @@
 #include "play/ProcessHook.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "play/GameOver.h"
 #include "play/Shooting.h"
 #include "world/GameState.h"
@@ -18,8 +21,12 @@ constexpr int32_t KeyRight = 39;
 constexpr int32_t KeyN = 78;
 constexpr int32_t KeyY = 89;
 
-// The view may scroll while the offset is inside these bounds; the bound is
-// tested before the step, so the offset can end one step beyond it.
+// The panorama is 1024 pixels wide and the screen 640: at offset 1 the
+// screen's left column shows world X -1, at -384 its right column shows
+// world X 1023, the panorama's last. Each arrow steps while the offset is
+// short of its end, and the step is then held within these two ends, so
+// that a speed which does not divide the way evenly (or is larger than it,
+// zero or negative) never scrolls the view past the sky.
 constexpr int32_t LeftScrollLimit = 1;
 constexpr int32_t RightScrollLimit = -384;
 
@@ -85,12 +92,22 @@ void ProcessHook() {
     }
 }
 
+namespace {
+
+// The offset after a step, worked out in 64 bits (no 32-bit value and step
+// can overflow there) and held within the panorama's ends.
+int32_t WithinPanorama(int64_t offset) {
+    return static_cast<int32_t>(std::clamp<int64_t>(offset, RightScrollLimit, LeftScrollLimit));
+}
+
+}  // namespace
+
 void ScrollView() {
     if (KeyDown(KeyLeft) && GameState.ViewOffset < LeftScrollLimit) {
-        GameState.ViewOffset = WrapAdd(GameState.ViewOffset, Settings.speed);
+        GameState.ViewOffset = WithinPanorama(int64_t{GameState.ViewOffset} + Settings.speed);
     }
     if (KeyDown(KeyRight) && GameState.ViewOffset > RightScrollLimit) {
-        GameState.ViewOffset = WrapSub(GameState.ViewOffset, Settings.speed);
+        GameState.ViewOffset = WithinPanorama(int64_t{GameState.ViewOffset} - Settings.speed);
     }
 }
 

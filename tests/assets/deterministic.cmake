@@ -1,11 +1,26 @@
 # Runs the generator twice into fresh folders and fails unless both runs, and
-# the build's own game folder, hold the same bytes in every file.
+# the build's own game folder and icons, hold the same bytes in every file.
 foreach(run a b)
   file(REMOVE_RECURSE "${WORK}/${run}")
   execute_process(COMMAND "${GENERATOR}" "${WORK}/${run}" "${FONT}" RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "generator failed in run ${run}: ${rc}")
   endif()
+  file(REMOVE_RECURSE "${WORK}/${run}-icons")
+  execute_process(COMMAND "${GENERATOR}" --icons "${WORK}/${run}-icons" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "generator failed on the icons in run ${run}: ${rc}")
+  endif()
+endforeach()
+file(GLOB_RECURSE icons RELATIVE "${WORK}/a-icons" "${WORK}/a-icons/*")
+foreach(f IN LISTS icons)
+  foreach(other "${WORK}/b-icons" "${ICON_DIR}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/a-icons/${f}" "${other}/${f}"
+      RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+      message(FATAL_ERROR "icon ${f} differs between ${WORK}/a-icons and ${other}")
+    endif()
+  endforeach()
 endforeach()
 file(GLOB_RECURSE files RELATIVE "${WORK}/a" "${WORK}/a/*")
 list(LENGTH files count)

@@ -174,41 +174,110 @@ TEST_F(ProcessHookTest, WithSoundOffShotsAndReloadsAreSilent) {
     EXPECT_TRUE(engine.CallsNamed({"PlaySample"}).empty());
 }
 
-TEST_F(ProcessHookTest, ScrollingAtSpeed300StopsOneStepBeyondEachBound) {
+// One frame's scroll from a given offset: each arrow steps by `speed` while
+// the view is short of its end, and the step stops at the panorama's end
+// (-384 on the right, 1 on the left) instead of going past it. A step that
+// lands on an end or short of it moves as far as it always has.
+TEST_F(ProcessHookTest, ScrollingStepsBySpeedAndStopsAtThePanoramasEnds) {
+    constexpr int Left = 37, Right = 39, Both = 0;
     struct Case {
-        int keys;  // 37 left, 39 right, 0 both
-        int from;
-        int to;
+        int32_t speed;
+        int keys;
+        int32_t from;
+        int32_t to;
     };
     const Case cases[] = {
-        {39, 1, -299},
-        {39, -299, -599},
-        {39, -599, -599},  // right, from the start value
-        {37, -599, -299},
-        {37, -299, 1},
-        {37, 1, 1},  // and back
-        {37, 0, 300},
-        {39, -383, -683},
-        {39, -384, -384},
-        // Both keys: the right step sees the value the left step left.
-        {0, 1, -299},
-        {0, 0, 0},
-        {0, -384, -384},
+        // speed 300, the value of every setting that is missing
+        {300, Right, 1, -299},
+        {300, Right, -299, -384},  // not -599
+        {300, Right, -384, -384},
+        {300, Left, -384, -84},
+        {300, Left, -84, 1},  // not 216
+        {300, Left, 1, 1},
+        {300, Left, 0, 1},
+        {300, Right, -383, -384},
+        // the shipped speed 2, one pixel short of an end
+        {2, Right, -382, -384},
+        {2, Right, -383, -384},  // not -385
+        {2, Left, -1, 1},
+        {2, Left, 0, 1},  // not 2
+        {1, Right, -383, -384},
+        {1, Left, 0, 1},
+        {3, Right, -380, -383},
+        {3, Right, -383, -384},
+        {7, Right, -377, -384},
+        {384, Right, 1, -383},
+        {384, Right, -383, -384},  // not -767
+        {385, Right, 1, -384},
+        {385, Left, -384, 1},
+        // zero and negative speeds: the view stays within the panorama
+        {0, Right, 1, 1},
+        {0, Left, -200, -200},
+        {-5, Right, 1, 1},  // not 6
+        {-5, Right, -100, -95},
+        {-5, Left, 0, -5},
+        {-5, Left, -382, -384},  // not -387
+        {-5, Right, -384, -384},
+        // the 32-bit extremes, whose steps would overflow 32 bits
+        {INT32_MAX, Right, 1, -384},
+        {INT32_MAX, Right, -383, -384},
+        {INT32_MAX, Left, -384, 1},
+        {INT32_MAX, Left, 0, 1},
+        {INT32_MIN, Right, 1, 1},
+        {INT32_MIN, Right, -383, 1},
+        {INT32_MIN, Left, -384, -384},
+        {INT32_MIN, Left, 0, -384},
+        // both arrows: the right step sees the value the left step left
+        {300, Both, 1, -299},
+        {300, Both, 0, -299},
+        {300, Both, -384, -384},
+        {2, Both, -200, -200},
+        {2, Both, 0, -1},
     };
     for (const Case& c : cases) {
-        engine.keysDown = c.keys == 0 ? std::set<int32_t>{37, 39} : std::set<int32_t>{c.keys};
+        Settings.speed = c.speed;
+        engine.keysDown =
+            c.keys == Both ? std::set<int32_t>{Left, Right} : std::set<int32_t>{c.keys};
         GameState.ViewOffset = c.from;
         Frame();
-        EXPECT_EQ(GameState.ViewOffset, c.to) << "keys " << c.keys << " from " << c.from;
+        EXPECT_EQ(GameState.ViewOffset, c.to)
+            << "speed " << c.speed << ", keys " << c.keys << ", from " << c.from;
     }
 }
 
-TEST_F(ProcessHookTest, ScrollingWrapsWithAnExtremeSpeed) {
-    Settings.speed = INT32_MAX;
-    engine.keysDown = {39};
-    GameState.ViewOffset = -383;
-    Frame();
-    EXPECT_EQ(GameState.ViewOffset, INT32_MAX - 381);
+// Holding an arrow (or both) for a long while, at any speed: every frame's
+// offset is within -384 ... 1, every move of one arrow is a whole step or
+// ends at an end, and a positive speed carries the view to both ends.
+TEST_F(ProcessHookTest, HeldArrowsNeverScrollPastThePanorama) {
+    const int32_t speeds[] = {1, 2, 3, 7, 384, 385, 300, 0, -5, INT32_MAX, INT32_MIN};
+    for (const int32_t speed : speeds) {
+        Settings.speed = speed;
+        GameState.ViewOffset = 1;
+        for (const std::set<int32_t>& keys :
+             {std::set<int32_t>{39}, std::set<int32_t>{37}, std::set<int32_t>{37, 39}}) {
+            engine.keysDown = keys;
+            for (int frame = 0; frame < 400; ++frame) {
+                const int32_t before = GameState.ViewOffset;
+                Frame();
+                const int32_t after = GameState.ViewOffset;
+                ASSERT_TRUE(after >= -384 && after <= 1)
+                    << "speed " << speed << ", keys " << *keys.begin() << " (" << keys.size()
+                    << "), frame " << frame << ": from " << before << " to " << after;
+                if (keys.size() == 2) {
+                    continue;  // two steps in one frame
+                }
+                const int64_t moved = int64_t{after} - before;
+                const bool wholeStep = moved == 0 || moved == speed || moved == -int64_t{speed};
+                ASSERT_TRUE(wholeStep || after == -384 || after == 1)
+                    << "speed " << speed << ", frame " << frame << ": from " << before << " to "
+                    << after;
+            }
+            if (speed > 0 && keys.size() == 1) {
+                EXPECT_EQ(GameState.ViewOffset, *keys.begin() == 39 ? -384 : 1)
+                    << "speed " << speed << " after holding key " << *keys.begin();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks the Windows game folder as a player gets it:
 #   check-game-folder.sh <objdump> <game folder> [<Linux game folder>]
-# - it holds Launcher.exe, Velmorine.dll, setup.ini and data/ and no other DLL;
+# - it holds Launcher.exe, Velmorine.dll, setup.ini, icon.bmp and data/ and no
+#   other DLL;
 # - Launcher.exe is a 64-bit program of the graphical subsystem;
 # - both import only DLLs of the system;
 # - Velmorine.dll exports exactly the engine's 26 names;
-# - data/ and setup.ini are byte for byte those of the Linux build, when its
-#   folder is given and built.
+# - data/, setup.ini and icon.bmp are byte for byte those of the Linux build,
+#   when its folder is given and built.
 set -euo pipefail
 objdump=$1
 game=$2
@@ -24,8 +25,8 @@ LoadTextureFromFile PlayMusic PlaySample PleaseNoLogo QuitEngine RegProcedure
 SetEngineInitParametrs SetTimerInterval StartEngine StopMusic"
 
 actual_files=$(cd "$game" && find . -maxdepth 1 -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
-[ "$actual_files" = "Launcher.exe Velmorine.dll data setup.ini " ] ||
-  fail "game folder holds: $actual_files (expected: Launcher.exe Velmorine.dll data setup.ini)"
+[ "$actual_files" = "Launcher.exe Velmorine.dll data icon.bmp setup.ini " ] ||
+  fail "game folder holds: $actual_files (expected: Launcher.exe Velmorine.dll data icon.bmp setup.ini)"
 other_dlls=$(find "$game" -iname '*.dll' ! -path "$game/Velmorine.dll" | sort)
 [ -z "$other_dlls" ] || fail "other DLLs in the game folder: $other_dlls"
 
@@ -52,10 +53,11 @@ fi
 echo "Velmorine.dll exports $(wc -l <<<"$exports") names"
 
 if [ -n "$linux_game" ] && [ -d "$linux_game/data" ]; then
-  if diff -r "$linux_game/data" "$game/data" >/dev/null && cmp -s "$linux_game/setup.ini" "$game/setup.ini"; then
-    echo "data/ and setup.ini are those of the Linux build, byte for byte"
+  if diff -r "$linux_game/data" "$game/data" >/dev/null &&
+    cmp -s "$linux_game/setup.ini" "$game/setup.ini" && cmp -s "$linux_game/icon.bmp" "$game/icon.bmp"; then
+    echo "data/, setup.ini and icon.bmp are those of the Linux build, byte for byte"
   else
-    fail "data/ or setup.ini differ from the Linux build's: $(diff -rq "$linux_game/data" "$game/data" | head -5)"
+    fail "data/, setup.ini or icon.bmp differ from the Linux build's: $(diff -rq "$linux_game/data" "$game/data" | head -5)"
   fi
 elif [ -n "$linux_game" ]; then
   echo "the Linux build's game folder ($linux_game) is not built: data not compared"

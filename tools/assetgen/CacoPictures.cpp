@@ -1,4 +1,5 @@
 // The caco: a round, floating, one-eyed creature; its attack and its death.
+#include <algorithm>
 #include <cmath>
 
 #include "Noise.h"
@@ -9,8 +10,15 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kEdge = FromHex(0x1a0820);
-const Rgba kSkinDark = FromHex(0x3b1152), kSkin = FromHex(0x8d3fb0), kSkinLight = FromHex(0xe6b0f0);
+// The hide is a toad green: no colour of the evening sky is near it, so a
+// caco stands out from the dark top of the sky as well as from the glow
+// at the horizon (the eye is the sky's complement the other way: red).
+const Rgba kEdge = FromHex(0x0c1a08);
+const Rgba kSkinDark = FromHex(0x1e4a16), kSkin = FromHex(0x56b032), kSkinLight = FromHex(0xe0ffa8);
+const Rgba kWingTop = FromHex(0x3e8a26), kWingBottom = FromHex(0x15360e);
+const Rgba kFreckle = FromHex(0x2e6e1e, 0.8f), kSocket = FromHex(0x0e2a0a);
+const Rgba kDeadEye = FromHex(0x2a5a20);
+const Rgba kIrisLight = FromHex(0xffe27a), kIris = FromHex(0xff5a1c), kIrisDark = FromHex(0x7a1206);
 const Rgba kHorn = FromHex(0xe8dcb4), kHornDark = FromHex(0x8a7a58);
 const Rgba kMouth = FromHex(0x4a0816), kTooth = FromHex(0xf4eee0);
 
@@ -21,6 +29,7 @@ struct CacoPose {
     float lid;        // 0 wide eye .. 1 shut
     bool dead;        // crossed-out eye, tongue out
     float flash;      // 0 .. 1 white hit flash
+    bool wings = true;
 };
 
 void Wing(Canvas& c, float cx, float cy, float r, float side, float droop) {
@@ -32,8 +41,7 @@ void Wing(Canvas& c, float cx, float cy, float r, float side, float droop) {
         {bx + side * r * 0.52f, by + r * (0.05f + droop)},
         {bx + side * r * 0.28f, by + r * (0.12f + droop * 0.5f)},
         {bx, by + r * 0.25f}};
-    c.Paint(Polygon(pts),
-            VerticalGradient(by - r * 0.5f, FromHex(0x6a2a80), by + r * 0.3f, FromHex(0x2e0c40)));
+    c.Paint(Polygon(pts), VerticalGradient(by - r * 0.5f, kWingTop, by + r * 0.3f, kWingBottom));
 }
 
 void Horn(Canvas& c, float cx, float cy, float r, float side) {
@@ -49,8 +57,10 @@ void Horn(Canvas& c, float cx, float cy, float r, float side) {
 void DrawCaco(Canvas& c, const CacoPose& p) {
     const float r = p.r, cx = p.cx, cy = p.cy;
     const float ry = r * p.squash;
-    Wing(c, cx, cy, r, -1.0f, p.dead ? 0.35f : 0.0f);
-    Wing(c, cx, cy, r, 1.0f, p.dead ? 0.35f : 0.0f);
+    if (p.wings) {
+        Wing(c, cx, cy, r, -1.0f, p.dead ? 0.35f : 0.0f);
+        Wing(c, cx, cy, r, 1.0f, p.dead ? 0.35f : 0.0f);
+    }
     if (!p.dead) {
         Horn(c, cx, cy, r, -1.0f);
         Horn(c, cx, cy, r, 1.0f);
@@ -63,25 +73,24 @@ void DrawCaco(Canvas& c, const CacoPose& p) {
         float a = rng.Range(-2.6f, -0.5f), d = rng.Range(0.55f, 0.85f);
         c.PaintInside(Circle(cx + std::cos(a) * r * d, cy + std::sin(a) * ry * d,
                              r * rng.Range(0.05f, 0.09f)),
-                      Solid(FromHex(0x5a1e72, 0.8f)));
+                      Solid(kFreckle));
     }
     // the one eye, looking the way it floats (to the right)
     const float ex = cx + r * 0.16f, ey = cy - ry * 0.22f, er = r * 0.34f;
     if (p.dead) {
-        c.PaintInside(Ellipse(ex, ey, er, er * 0.8f), Solid(FromHex(0x4a1a5a)));
+        c.PaintInside(Ellipse(ex, ey, er, er * 0.8f), Solid(kDeadEye));
         c.Paint(Capsule(ex - er * 0.6f, ey - er * 0.5f, ex + er * 0.6f, ey + er * 0.5f, r * 0.06f),
-                FromHex(0x1a0820));
+                kEdge);
         c.Paint(Capsule(ex - er * 0.6f, ey + er * 0.5f, ex + er * 0.6f, ey - er * 0.5f, r * 0.06f),
-                FromHex(0x1a0820));
+                kEdge);
     } else {
-        c.PaintInside(Circle(ex, ey, er * 1.12f), Solid(FromHex(0x2a0a36)));
+        c.PaintInside(Circle(ex, ey, er * 1.12f), Solid(kSocket));
         c.PaintInside(Circle(ex, ey, er),
                       RadialGradient(ex - er * 0.2f, ey - er * 0.2f, er * 1.2f, FromHex(0xffffff),
                                      FromHex(0xf0ecd8), FromHex(0xb0a890)));
         const float ix = ex + er * 0.22f;
         c.PaintInside(Circle(ix, ey, er * 0.55f),
-                      RadialGradient(ix, ey, er * 0.55f, FromHex(0xfff080), FromHex(0xb8e030),
-                                     FromHex(0x3c7010)));
+                      RadialGradient(ix, ey, er * 0.55f, kIrisLight, kIris, kIrisDark));
         c.PaintInside(Ellipse(ix, ey, er * 0.12f, er * 0.42f), Solid(FromHex(0x0a0a08)));
         c.PaintInside(Circle(ex - er * 0.35f, ey - er * 0.4f, er * 0.14f),
                       Solid(FromHex(0xffffff)));
@@ -96,7 +105,7 @@ void DrawCaco(Canvas& c, const CacoPose& p) {
                           SphereShade(cx, cy, r, kSkinDark, kSkin, kSkinLight));
             c.PaintInside(Capsule(ex - er * 1.0f, lidY - er * 0.2f, ex + er * 1.0f,
                                   lidY + er * 0.2f, r * 0.035f),
-                          Solid(FromHex(0x2a0a36)));
+                          Solid(kSocket));
         }
     }
     // the mouth: a wide grin that can open into a maw
@@ -140,6 +149,20 @@ Picture Frame(int w, int h, const CacoPose& pose) {
 
 Picture Caco() {
     return Frame(128, 128, {64, 68, 44, 1.0f, 0.0f, 0.25f, false, 0.0f});
+}
+
+RgbaPicture CacoIcon(int size) {
+    const float s = static_cast<float>(size);
+    Canvas c(size, size);
+    // From 32 pixels up the whole caco, wings and all; smaller, its face
+    // alone, as large as the square allows.
+    if (size >= 32) {
+        DrawCaco(c, {s * 0.5f, s * 0.56f, s * 0.33f, 1.0f, 0.35f, 0.25f, false, 0.0f});
+    } else {
+        DrawCaco(c, {s * 0.5f, s * 0.55f, s * 0.44f, 1.0f, 0.2f, 0.15f, false, 0.0f, false});
+    }
+    c.Outline(std::max(0.7f, s / 48.0f), kEdge);
+    return FlattenWithAlpha(c);
 }
 
 Picture CacoAttack() {

@@ -238,6 +238,22 @@ Picture FlattenOpaque(const Canvas& canvas) {
     return out;
 }
 
+RgbaPicture FlattenWithAlpha(const Canvas& canvas) {
+    RgbaPicture out{canvas.Width(), canvas.Height(), {}};
+    out.rgba.reserve(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const Rgba& c = canvas.At(x, y);
+            const uint8_t alpha = ToByte(c.a);
+            // a pixel that is not there has no colour either
+            out.rgba.insert(out.rgba.end(),
+                            {alpha ? ToByte(c.r) : uint8_t{0}, alpha ? ToByte(c.g) : uint8_t{0},
+                             alpha ? ToByte(c.b) : uint8_t{0}, alpha});
+        }
+    }
+    return out;
+}
+
 Picture Strip(const std::vector<Picture>& frames) {
     Picture out{0, frames.empty() ? 0 : frames[0].height, {}};
     for (const Picture& f : frames) {

@@ -87,6 +87,14 @@ Picture FlattenKeyed(const Canvas& canvas, const Rgba& edge);
 // Flattens an opaque canvas (alpha ignored).
 Picture FlattenOpaque(const Canvas& canvas);
 
+// An 8-bit RGBA picture with straight alpha, for files that keep
+// see-through edges soft (the icons).
+struct RgbaPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
+};
+RgbaPicture FlattenWithAlpha(const Canvas& canvas);
+
 // Places equally sized frames side by side in one row.
 Picture Strip(const std::vector<Picture>& frames);
 

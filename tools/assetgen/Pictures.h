@@ -18,6 +18,12 @@ Picture Caco();        // c.bmp
 Picture CacoAttack();  // CacoAtack.bmp, 3 frames
 Picture CacoDeath();   // CacoDie.bmp, 6 frames
 
+// The game's icon, the caco, square and see-through around it; drawn at
+// each size rather than shrunk, so that the small ones stay crisp.
+RgbaPicture CacoIcon(int size);
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+inline constexpr int kWindowIconSize = 64;
+
 Picture Skull();        // skull.bmp, 2 frames
 Picture SkullCharge();  // skullAtack.bmp
 Picture SkullDeath();   // LostDie.bmp, 6 frames

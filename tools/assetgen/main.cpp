@@ -1,7 +1,8 @@
 // assetgen: draws, synthesises and composes every data file of the game and
-// writes the font, into a game folder.
+// writes the font, into a game folder; or draws the game's icon for desktops.
 //
-//   assetgen GAME_DIR FONT.ttf
+//   assetgen GAME_DIR FONT.ttf   data/, and icon.bmp (the window's icon)
+//   assetgen --icons DIR         DIR/hicolor/<n>x<n>/apps/sky-gallery.png
 //
 // The output depends on nothing but the program and the font file: two runs
 // write the same bytes.
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "Bmp.h"
 #include "Bytes.h"
@@ -16,14 +18,33 @@
 #include "FontFace.h"
 #include "Music.h"
 #include "Pictures.h"
+#include "Png.h"
 #include "Sounds.h"
 
+namespace {
+
+// The icon in the sizes desktops look for, in the layout of an icon theme.
+void WriteDesktopIcons(const std::filesystem::path& dir) {
+    for (const int size : assetgen::kIconSizes) {
+        const std::string square = std::to_string(size) + "x" + std::to_string(size);
+        assetgen::WriteFile(dir / "hicolor" / square / "apps" / "sky-gallery.png",
+                            assetgen::EncodePng(assetgen::CacoIcon(size)));
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
     if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen GAME_DIR FONT.ttf\n");
+        std::fprintf(stderr, "usage: assetgen GAME_DIR FONT.ttf | assetgen --icons DIR\n");
         return 2;
     }
     try {
+        if (icons) {
+            WriteDesktopIcons(argv[2]);
+            return 0;
+        }
         const auto started = std::chrono::steady_clock::now();
         const std::filesystem::path game = argv[1];
         const std::filesystem::path data = game / "data";
@@ -37,6 +58,9 @@ int main(int argc, char** argv) {
         }
         assetgen::WriteFile(data / "sound" / "music.mid", assetgen::MakeMusic());
         assetgen::WriteFile(data / "font.dft", assetgen::MakeDftFont(bold, {}));
+        // beside the program, where the engine looks for its window's icon
+        assetgen::WriteFile(game / "icon.bmp",
+                            assetgen::EncodeBmp32(assetgen::CacoIcon(assetgen::kWindowIconSize)));
 
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)

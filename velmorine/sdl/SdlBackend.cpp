@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "velmorine/Backend.h"
+#include "velmorine/sdl/WindowIcon.h"
 
 namespace velmorine {
 namespace {
@@ -150,6 +151,7 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+    SetWindowIcon(window_);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | vsync | SDL_RENDERER_TARGETTEXTURE);

@@ -86,7 +86,7 @@ class GameCopy:
 
     def __enter__(self):
         self.dir = tempfile.mkdtemp(prefix="gallery-e2e-")
-        for name in (ENGINE, "setup.ini"):
+        for name in (ENGINE, "setup.ini", "icon.bmp"):
             if os.path.exists(os.path.join(self.source, name)):
                 shutil.copy2(os.path.join(self.source, name), self.dir)
         shutil.copy2(os.path.join(self.source, PROGRAM), os.path.join(self.dir, self.program_name))
@@ -108,9 +108,10 @@ class GameCopy:
             f.write(text)
 
     def run(self, script="", capture=(), quit_after=None, headless=True, extra_env=None,
-            wait=True):
-        """Runs the program in the copy's folder. With wait=False returns the
-        running process (for a window run) and finish() collects it."""
+            wait=True, command=None, cwd=None):
+        """Runs the program in the copy's folder (or `command` in `cwd`). With
+        wait=False returns the running process (for a window run) and
+        finish() collects it."""
         script_file = self.path("input-script.txt")
         with open(script_file, "w") as f:
             f.write(script)
@@ -133,12 +134,12 @@ class GameCopy:
         if quit_after is not None:
             env["VELMORINE_QUIT_AFTER_FRAMES"] = str(quit_after)
         env.update(extra_env or {})
+        program = command or ["./" + self.program_name]
         if self.runner:
-            command = self.runner + ["./" + self.program_name]
+            command = self.runner + program
         else:
-            command = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc",
-                       "./" + self.program_name]
-        process = subprocess.Popen(command, cwd=self.dir, env=env, stdout=subprocess.PIPE,
+            command = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc", *program]
+        process = subprocess.Popen(command, cwd=cwd or self.dir, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         return self.finish(process) if wait else process
 

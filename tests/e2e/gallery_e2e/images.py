@@ -1,5 +1,6 @@
 """Pictures as plain RGB pixel rows: PNG reading and writing (8-bit RGB and
-RGBA, every filter) and the 24-bit BMP files of the game's data folder."""
+RGBA, every filter), the 24-bit BMP files of the game's data folder and the
+32-bit window icon."""
 
 import struct
 import zlib
@@ -134,6 +135,27 @@ def read_bmp24(path):
     if height > 0:
         lines.reverse()
     return Image(width, abs(height), lines)
+
+
+def read_bmp32(path):
+    """An uncompressed 32-bit BMP with bit-field masks for red, green, blue
+    and alpha (as the window icon is written), as (width, height, rows of
+    (r, g, b, a) tuples from the top)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack("<I", data[10:14])[0]
+    width, height, _, bits, compression = struct.unpack("<iiHHI", data[18:34])
+    masks = struct.unpack("<4I", data[54:70])
+    if bits != 32 or compression != 3 or masks != (0xFF0000, 0xFF00, 0xFF, 0xFF000000):
+        raise ValueError(f"{path}: only 32-bit pictures with an alpha mask")
+    rows = []
+    for y in range(abs(height)):
+        start = offset + y * width * 4
+        rows.append([(data[i + 2], data[i + 1], data[i], data[i + 3])
+                     for i in range(start, start + width * 4, 4)])
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), rows
 
 
 def read_xwd(data):

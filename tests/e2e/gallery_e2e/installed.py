@@ -1,18 +1,24 @@
 """The installed game: `cmake --install` lays out the ready-to-run folder
-(the same files as the build's game folder), the game plays from there, and
-the CPack archive holds that folder. For the Windows build (run under
-GALLERY_E2E_RUNNER) the archive is the zip, its programs stripped, and the
-game plays from the zip unpacked into an empty folder."""
+(the same files as the build's game folder) in lib/sky-gallery under the
+prefix, with the launcher bin/sky-gallery, the menu entry in
+share/applications and the icon in share/icons/hicolor; the game plays from
+its folder, also when the menu entry's command starts it from elsewhere;
+and the CPack archive holds the same tree, with a menu entry that names no
+absolute path."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import tarfile
-import zipfile
 
 from . import frames as F
 from . import newcomer
-from .game import RUNNER, GameCopy
+from .game import GameCopy
+
+GAME = "lib/sky-gallery"
+LAUNCHER = "bin/sky-gallery"
+ENTRY = "share/applications/sky-gallery.desktop"
 
 
 def listing(folder):
@@ -23,28 +29,85 @@ def listing(folder):
     return found
 
 
+def desktop_entry(text):
+    """The keys of the [Desktop Entry] group."""
+    keys, group = {}, None
+    for line in text.splitlines():
+        if line.startswith("["):
+            group = line.strip()
+        elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+            key, value = line.split("=", 1)
+            keys[key.strip()] = value
+    return keys
+
+
+def check_entry_is_valid(checks, path, what):
+    validator = shutil.which("desktop-file-validate")
+    if validator is None:
+        print("SKIP: desktop-file-validate is not installed (tools/install-deps.sh test installs it)")
+        return
+    validating = subprocess.run([validator, path], capture_output=True, text=True)
+    checks.that(validating.returncode == 0 and validating.stdout.strip() == "",
+                f"desktop-file-validate finds nothing wrong with {what}",
+                (validating.stdout + validating.stderr).strip()[-300:])
+
+
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     game_dir = os.path.join(build_dir, "game")
-    expected = listing(game_dir)
+    icons = {os.path.join("share/icons", name) for name in listing(os.path.join(build_dir, "icons"))}
+    expected = {os.path.join(GAME, name) for name in listing(game_dir)} | icons | {LAUNCHER, ENTRY}
     shutil.rmtree(out_dir, ignore_errors=True)
-    prefix = os.path.join(out_dir, "prefix")
+    # A space in the prefix: the menu entry must quote its command.
+    prefix = os.path.join(out_dir, "my prefix")
     installing = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
                                 capture_output=True, text=True)
     if not checks.that(installing.returncode == 0, "cmake --install succeeds",
                        installing.stderr.strip()[-300:]):
         return
     installed = listing(prefix)
-    checks.that(installed == expected, "the installed folder holds exactly the game folder's files",
+    checks.that(installed == expected,
+                "the prefix holds the game folder in lib/sky-gallery, the launcher, the menu entry "
+                "and the icon in every size",
                 f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
-    checks.that({"Launcher.exe", "Velmorine.dll", "setup.ini", "data/font.dft"} <= installed,
-                "Launcher.exe, Velmorine.dll, setup.ini and data/ side by side")
-    if not RUNNER:
-        checks.that(os.access(os.path.join(prefix, "Launcher.exe"), os.X_OK),
-                    "the installed Launcher.exe may be run")
-    play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
-    if RUNNER:
-        check_zip(build_dir, out_dir, checks, expected, cpack)
-        return
+    folder = os.path.join(prefix, GAME)
+    checks.that({"Launcher.exe", "Velmorine.dll", "setup.ini", "icon.bmp", "data/font.dft"} <=
+                listing(folder), "Launcher.exe, Velmorine.dll, setup.ini, icon.bmp and data/ side by side")
+    checks.that(os.access(os.path.join(folder, "Launcher.exe"), os.X_OK) and
+                os.access(os.path.join(prefix, LAUNCHER), os.X_OK),
+                "the installed Launcher.exe and bin/sky-gallery may be run")
+    checks.that(len(icons) >= 8 and all(name.endswith("/apps/sky-gallery.png") for name in icons),
+                "the icon is installed as sky-gallery.png in every size of the icon theme",
+                f"{sorted(icons)}")
+
+    entry_path = os.path.join(prefix, ENTRY)
+    with open(entry_path, encoding="utf-8") as f:
+        entry = desktop_entry(f.read())
+    command = shlex.split(entry.get("Exec", ""))
+    checks.that(command == [os.path.join(prefix, LAUNCHER)] and
+                entry.get("Path") == folder and entry.get("Icon") == "sky-gallery" and
+                entry.get("Type") == "Application" and entry.get("Name") == "Sky Gallery",
+                "the menu entry starts the installed launcher in the game folder, with the icon",
+                f"{entry}")
+    check_entry_is_valid(checks, entry_path, "the installed menu entry")
+
+    with GameCopy(folder, os.path.join(out_dir, "captures")) as game:
+        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
+        if checks.that(1 in result.captures, "the installed game shows its first frame"):
+            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
+        checks.that(result.exit_code == 0 and result.stderr == "",
+                    "the installed game ends at Esc with exit code 0 and nothing on standard error",
+                    f"{result.exit_code} {result.stderr[:300]!r}")
+
+    # The menu entry's command, started from another folder, as a desktop
+    # would without Path: the launcher finds the game's folder itself.
+    with GameCopy(folder, os.path.join(out_dir, "launched")) as game:
+        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,), command=command, cwd="/")
+        if checks.that(1 in result.captures, "bin/sky-gallery started elsewhere shows the first frame",
+                       f"{result.stderr[:300]!r}"):
+            newcomer.check_first_frame(checks, result.capture(1), F.Sky(os.path.join(folder, "data")))
+        checks.that(result.exit_code == 0 and result.stderr == "",
+                    "the game started by the launcher ends at Esc with exit code 0, nothing on "
+                    "standard error", f"{result.exit_code} {result.stderr[:300]!r}")
 
     packages = os.path.join(out_dir, "package")
     packing = subprocess.run([cpack, "-G", "TGZ", "-B", packages], cwd=build_dir,
@@ -55,59 +118,25 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     archives = [n for n in os.listdir(packages) if n.endswith(".tar.gz")]
     if not checks.that(len(archives) == 1, "one archive", f"{archives}"):
         return
+    unpacked = os.path.join(out_dir, "unpacked")
     with tarfile.open(os.path.join(packages, archives[0])) as archive:
         members = [m for m in archive.getmembers() if m.isfile()]
         top = {m.name.split("/", 1)[0] for m in members}
         inside = {m.name.split("/", 1)[1] for m in members if "/" in m.name}
-        launcher = [m for m in members if m.name.endswith("/Launcher.exe")]
+        executable = {m.name.split("/", 1)[1] for m in members if m.mode & 0o111}
+        safe = {"filter": "tar"} if hasattr(tarfile, "tar_filter") else {}
+        archive.extractall(unpacked, **safe)
     checks.that(len(top) == 1 and inside == expected,
-                f"the archive {archives[0]} holds the game folder in one top folder",
-                f"top {sorted(top)}, missing {sorted(expected - inside)}")
-    checks.that(launcher and launcher[0].mode & 0o111, "Launcher.exe stays executable in the archive")
-
-
-def play_from(folder, captures, checks, what):
-    with GameCopy(folder, captures) as game:
-        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
-        if checks.that(1 in result.captures, f"{what} shows its first frame"):
-            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
-        checks.that(result.exit_code == 0 and result.stderr == "",
-                    f"{what} ends at Esc with exit code 0 and nothing on standard error",
-                    f"{result.exit_code} {result.stderr[:300]!r}")
-
-
-def check_zip(build_dir, out_dir, checks, expected, cpack):
-    """The Windows archive: one zip named ...-win64.zip holding the game
-    folder in one top folder, the programs without debugging sections, and
-    the game played from it unpacked into an empty folder."""
-    packages = os.path.join(out_dir, "package")
-    packing = subprocess.run([cpack, "-B", packages], cwd=build_dir, capture_output=True,
-                             text=True)
-    if not checks.that(packing.returncode == 0, "cpack makes the zip",
-                       packing.stderr.strip()[-300:]):
-        return
-    archives = [n for n in os.listdir(packages) if n.endswith(".zip")]
-    if not checks.that(len(archives) == 1 and archives[0].endswith("-win64.zip"),
-                       "one archive, SkyGallery-<version>-win64.zip", f"{archives}"):
-        return
-    unpacked = os.path.join(out_dir, "unpacked")
-    os.makedirs(unpacked)
-    with zipfile.ZipFile(os.path.join(packages, archives[0])) as archive:
-        names = [n for n in archive.namelist() if not n.endswith("/")]
-        archive.extractall(unpacked)
-    top = {n.split("/", 1)[0] for n in names}
-    inside = {n.split("/", 1)[1] for n in names if "/" in n}
-    if not checks.that(len(top) == 1 and inside == expected,
-                       f"the zip {archives[0]} holds the game folder in one top folder",
-                       f"top {sorted(top)}, missing {sorted(expected - inside)}, "
-                       f"extra {sorted(inside - expected)}"):
-        return
-    folder = os.path.join(unpacked, top.pop())
-    for program in ("Launcher.exe", "Velmorine.dll"):
-        with open(os.path.join(folder, program), "rb") as f:
-            data = f.read()
-        built = os.path.getsize(os.path.join(build_dir, "game", program))
-        checks.that(b".debug_info" not in data and len(data) < built,
-                    f"{program} in the zip is stripped", f"{len(data)} bytes, built {built}")
-    play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
-              "the game unpacked from the zip")
+                f"the archive {archives[0]} holds the installed tree in one top folder",
+                f"top {sorted(top)}, missing {sorted(expected - inside)}, extra {sorted(inside - expected)}")
+    checks.that({os.path.join(GAME, "Launcher.exe"), LAUNCHER} <= executable,
+                "Launcher.exe and the launcher stay executable in the archive")
+    if len(top) == 1:
+        packed_entry = os.path.join(unpacked, top.pop(), ENTRY)
+        with open(packed_entry, encoding="utf-8") as f:
+            entry = desktop_entry(f.read())
+        checks.that(entry.get("Exec") == "sky-gallery" and "Path" not in entry and
+                    entry.get("Icon") == "sky-gallery",
+                    "the archive's menu entry names the launcher on the PATH and no absolute path",
+                    f"{entry}")
+        check_entry_is_valid(checks, packed_entry, "the archive's menu entry")

@@ -67,7 +67,8 @@ def check_scrolling(checks, run, sky):
         (50, offset_after(right_frames=40), "40 frames of the right arrow"),
         (80, offset_after(right_frames=40, left_frames=20), "then 20 of the left arrow"),
         (200, START_OFFSET, "the left arrow held: the panorama stops at its left end"),
-        (420, -385, "the right arrow held: the panorama stops at its right end"),
+        (420, -384, "the right arrow held: the panorama stops at its right end, "
+                    "its last column at the screen's right edge"),
     ]
     region = (0, 245, 640, 150)
     for frame_number, expected, what in cases:

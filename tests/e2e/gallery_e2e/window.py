@@ -1,6 +1,7 @@
-"""One run in a real window on a virtual X display: the screenshot taken
-from the X server shows the game's frame in the window, and Esc ends the
-program as it does headless."""
+"""Runs in a real window on a virtual X display: the screenshot taken from
+the X server shows the game's frame in the window, the window carries the
+game's icon (the engine's own when the game folder has none), and Esc ends
+the program as it does headless."""
 
 import os
 import shutil
@@ -42,8 +43,68 @@ def screenshot(display):
     return images.read_xwd(dump)
 
 
+def window_icon(display):
+    """The icon the X server holds for the game's window (the one top-level
+    window of the display), as (width, height, [0xAARRGGBB, ...]), or None."""
+    tree = subprocess.run(["xwininfo", "-root", "-children", "-display", display],
+                          capture_output=True, text=True).stdout
+    for line in tree.splitlines():
+        words = line.split()
+        if not words or not words[0].startswith("0x"):
+            continue
+        found = subprocess.run(["xprop", "-display", display, "-id", words[0],
+                                "-f", "_NET_WM_ICON", "32c", " = $0+", "_NET_WM_ICON"],
+                               capture_output=True, text=True).stdout
+        if " = " in found:
+            values = [int(v) for v in found.split(" = ", 1)[1].replace("\n", "").split(",")]
+            width, height = values[0], values[1]
+            return width, height, values[2:2 + width * height]
+    return None
+
+
+def icon_file(path):
+    """icon.bmp of the game folder as (width, height, [0xAARRGGBB, ...])."""
+    width, height, rows = images.read_bmp32(path)
+    return width, height, [a << 24 | r << 16 | g << 8 | b for row in rows for r, g, b, a in row]
+
+
+def check_icon(checks, icon, expected, what):
+    if expected is None:
+        checks.that(icon is not None and icon[:2] == (32, 32) and
+                    any(p >> 24 == 255 for p in icon[2]),
+                    f"the window shows {what}", f"{icon[:2] if icon else None}")
+        return
+    checks.that(icon is not None and icon[:2] == expected[:2] and icon[2] == expected[2],
+                f"the window shows {what}",
+                f"{icon[:2] if icon else None} against {expected[:2]}, "
+                f"{sum(a != b for a, b in zip(icon[2], expected[2])) if icon else '-'} "
+                "pixels differing")
+
+
+def run_without_icon(game, display, checks):
+    """The game folder without icon.bmp, and with a damaged one: the window
+    has the engine's own icon and the game runs as before."""
+    damaged = b"BM" + bytes(range(256)) * 8
+    for what, damage in (("a damaged icon.bmp", damaged), ("no icon.bmp", None)):
+        os.remove(game.path("icon.bmp"))
+        if damage is not None:
+            with open(game.path("icon.bmp"), "wb") as f:
+                f.write(damage)
+        process = game.run("1 mouse 320 240\n180 down Esc\n", headless=False,
+                           extra_env={"DISPLAY": display}, wait=False)
+        deadline, icon = time.monotonic() + 4.5, None
+        while time.monotonic() < deadline and icon is None:
+            time.sleep(0.25)
+            icon = window_icon(display)
+        check_icon(checks, icon, None, f"the engine's own icon with {what} in the game folder")
+        result = game.finish(process)
+        checks.that(result.exit_code == 0 and result.stderr == "",
+                    f"with {what} the game runs as before, nothing on standard error",
+                    f"{result.exit_code} {result.stderr[:300]!r}")
+
+
 def run(game_dir, out_dir, checks):
-    for tool in ("Xvfb", "xwd"):
+    for tool in ("Xvfb", "xwd", "xwininfo", "xprop"):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed (tools/install-deps.sh test installs it)")
             return SKIPPED
@@ -61,6 +122,7 @@ def run(game_dir, out_dir, checks):
                 window = screen.crop(*WINDOW_AT, 640, 480)
                 if L.glyph_count(window, L.HEALTH_TEXT) == 3:
                     shot = screen
+                    icon = window_icon(display)
                     break
             result = game.finish(process)
             if shot is None:
@@ -68,6 +130,8 @@ def run(game_dir, out_dir, checks):
                 checks.that(False, f"the X screen shows the game's window within {SHOWN_WITHIN_S} s",
                             f"stderr {result.stderr[:300]!r}")
                 return
+            check_icon(checks, icon, icon_file(game.path("icon.bmp")),
+                       "the game's icon (icon.bmp beside the program)")
             images.write_png(os.path.join(out_dir, "screen.png"), shot)
             window = shot.crop(*WINDOW_AT, 640, 480)
             checks.that(L.glyph_count(window, L.SCORE_TEXT) == 6 and
@@ -93,6 +157,7 @@ def run(game_dir, out_dir, checks):
                         f"{result.stats}")
             print(f"window: first frame after {result.stats.get('first_frame_ms')} ms, "
                   f"{result.stats.get('fps')} frames per second")
+            run_without_icon(game, display, checks)
     finally:
         server.kill()
         server.wait()
