@@ -83,16 +83,17 @@ def check_icon(checks, icon, expected, what):
 
 def run_without_icon(game, display, checks):
     """The game folder without icon.bmp, and with a damaged one: the window
-    has the engine's own icon and the game runs as before."""
+    has the engine's own icon and the game runs as before. Returns that icon
+    as the X server holds it."""
     damaged = b"BM" + bytes(range(256)) * 8
     for what, damage in (("a damaged icon.bmp", damaged), ("no icon.bmp", None)):
         os.remove(game.path("icon.bmp"))
         if damage is not None:
             with open(game.path("icon.bmp"), "wb") as f:
                 f.write(damage)
-        process = game.run("1 mouse 320 240\n180 down Esc\n", headless=False,
+        process = game.run(f"1 mouse 320 240\n{QUIT_AT * 3 // 5} down Esc\n", headless=False,
                            extra_env={"DISPLAY": display}, wait=False)
-        deadline, icon = time.monotonic() + 4.5, None
+        deadline, icon = time.monotonic() + SHOWN_WITHIN_S, None
         while time.monotonic() < deadline and icon is None:
             time.sleep(0.25)
             icon = window_icon(display)
@@ -101,6 +102,7 @@ def run_without_icon(game, display, checks):
         checks.that(result.exit_code == 0 and result.stderr == "",
                     f"with {what} the game runs as before, nothing on standard error",
                     f"{result.exit_code} {result.stderr[:300]!r}")
+    return icon
 
 
 def run(game_dir, out_dir, checks):
@@ -130,8 +132,13 @@ def run(game_dir, out_dir, checks):
                 checks.that(False, f"the X screen shows the game's window within {SHOWN_WITHIN_S} s",
                             f"stderr {result.stderr[:300]!r}")
                 return
-            check_icon(checks, icon, icon_file(game.path("icon.bmp")),
-                       "the game's icon (icon.bmp beside the program)")
+            if RUNNER:
+                # Wine hands the X server its own 32x32 rendering of the
+                # window's icon: it is compared with the engine's own below.
+                check_icon(checks, icon, None, "an icon")
+            else:
+                check_icon(checks, icon, icon_file(game.path("icon.bmp")),
+                           "the game's icon (icon.bmp beside the program)")
             images.write_png(os.path.join(out_dir, "screen.png"), shot)
             window = shot.crop(*WINDOW_AT, 640, 480)
             checks.that(L.glyph_count(window, L.SCORE_TEXT) == 6 and
@@ -157,7 +164,11 @@ def run(game_dir, out_dir, checks):
                         f"{result.stats}")
             print(f"window: first frame after {result.stats.get('first_frame_ms')} ms, "
                   f"{result.stats.get('fps')} frames per second")
-            run_without_icon(game, display, checks)
+            engine_icon = run_without_icon(game, display, checks)
+            if RUNNER:
+                checks.that(icon is not None and engine_icon is not None and icon != engine_icon,
+                            "the window shows the game's icon (icon.bmp beside the program), "
+                            "not the engine's own")
     finally:
         server.kill()
         server.wait()
