@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
 # same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzz target for a bounded time, and last the Windows build
-# (cross-built with mingw-w64) with its tests under wine.
+# then every fuzz target: each input of its corpus once, and a fixed number of
+# inputs from a fixed seed (the same outcome on every run of one commit), and
+# last the Windows build (cross-built with mingw-w64) with its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -21,6 +22,7 @@ echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz
+cat build/fuzz/fuzz-work/*/*/summary.txt
 
 windows_start=$SECONDS
 # SDL2 and SDL2_mixer for Windows: built once, then kept in the user's cache.

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs every fuzz target (or the ones named) for SECONDS each, all at once,
-# one process per target, then prints per target the inputs executed, the
-# corpus size and the crashes, hangs, leaks and out-of-memory inputs found.
-# The inputs found are kept in build/fuzz/fuzz-work/NAME/corpus, which the
-# short runs of the test command start from as well; what breaks a target is
-# written beside it (crash-*, timeout-*, leak-*, oom-*), and a target is
-# re-run on one such file with: build/fuzz/.../NAME FILE
+# one process per target, each with a random seed, then prints per target the
+# inputs executed, the corpus size and the crashes, hangs, leaks and
+# out-of-memory inputs found. The inputs found are kept in
+# build/fuzz/fuzz-long/NAME/corpus, where the next long run goes on from
+# them (the test command starts from the repository's corpus only); what
+# breaks a target is written beside it (crash-*, timeout-*, leak-*, oom-*),
+# and a target is re-run on one such file with: build/fuzz/.../NAME FILE
+# Once the fault is fixed, the file goes into the target's corpus in the
+# repository (see build/fuzz/fuzzers.txt), where every run of the test
+# command replays it.
 #
 # usage: tools/fuzz-long.sh [SECONDS] [NAME ...]     (default 600 s)
 set -euo pipefail
@@ -31,7 +35,7 @@ done <"$list"
 echo "Fuzzing ${#names[@]} targets for $seconds s each: ${names[*]}"
 pids=()
 for i in "${!names[@]}"; do
-  work=build/fuzz/fuzz-work/${names[$i]}
+  work=$logs/${names[$i]}
   mkdir -p "$work/corpus"
   UBSAN_OPTIONS=halt_on_error=1 "${exes[$i]}" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/" \
@@ -45,7 +49,7 @@ for i in "${!names[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   log=$logs/${names[$i]}.log
-  work=build/fuzz/fuzz-work/${names[$i]}
+  work=$logs/${names[$i]}
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
   size=$(find "$work/corpus" -type f | wc -l)

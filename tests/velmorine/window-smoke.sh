@@ -19,18 +19,35 @@ rm -rf "$work"
 mkdir -p "$work"
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
-# <probe> <library> <work dir> <screenshot> [<x> <y> ...: pointer moves]
+# <probe> <library> <work dir> <screenshot> [<x> <y> <line> ...: pointer moves,
+# each with the "mouse ..." line the probe prints for it]
+# Every step waits for the probe to show that it got so far, not for a time:
+# a loaded machine may take seconds to start it or to pass on a move.
 set -euo pipefail
 probe=$1 library=$2 work=$3 shot=$4
 shift 4
+# wait_for SECONDS COMMAND...: true as soon as the command is; false after
+# SECONDS or when the probe has ended.
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
 # In the sanitizer build the system's display libraries (D-Bus, GL drivers)
 # keep small allocations to the end; the engine's own are checked headless.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-VELMORINE_QUIT_AFTER_FRAMES=240 VELMORINE_CAPTURE_FRAMES=150 VELMORINE_CAPTURE_DIR="$work" \
+rm -f "$work/frame-150.png"
+# The probe runs until it is told to stop (SIGTERM closes its window); the
+# frame limit only ends a run that is never stopped.
+VELMORINE_QUIT_AFTER_FRAMES=36000 VELMORINE_CAPTURE_FRAMES=150 VELMORINE_CAPTURE_DIR="$work" \
   SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" >"$shot.out" 2>>"$work/probe.err" &
 pid=$!
-sleep 1.5
-while [ $# -ge 2 ]; do
+# Frame 150 captured: the window has been up and drawn for a while.
+wait_for 60 test -f "$work/frame-150.png" || echo "no frame 150 from the probe within 60 s" >&2
+while [ $# -ge 3 ]; do
   python3 - "$1" "$2" <<'WARP'
 import ctypes, ctypes.util, sys
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -43,11 +60,11 @@ display = x11.XOpenDisplay(None)
 x11.XWarpPointer(display, 0, x11.XDefaultRootWindow(display), 0, 0, 0, 0, int(sys.argv[1]), int(sys.argv[2]))
 x11.XFlush(display)
 WARP
-  sleep 0.2
-  shift 2
+  wait_for 20 grep -qx "mouse $3" "$shot.out" || echo "no 'mouse $3' from the probe within 20 s" >&2
+  shift 3
 done
-sleep 0.3
 xwd -root -silent | convert xwd:- "$shot"
+kill -TERM "$pid" 2>/dev/null || true
 wait "$pid"
 INSIDE
 chmod +x "$work/inside.sh"
@@ -80,17 +97,18 @@ expect "$work/window.png" 40 300 "desktop beside the window" "${black[@]}"
 # 1.25 to 800x600, between 80-pixel bars, so it spans x 112..911.
 # The pointer goes to the screen's centre, then over the left bar, then
 # below the window.
+# Window x = screen x - 32, y = screen y - 84; frame = (window - bar) / 1.25.
 moves=()
 if command -v python3 >/dev/null; then
-  moves=(512 384 62 384 700 740)
+  moves=(512 384 320,240 62 384 0,240 700 740 470,479)
 else
   echo "python3 is missing: the mouse positions are not checked"
 fi
 VELMORINE_WINDOW_SIZE=960x600 xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" \
   "$probe" "$library" "$work" "$work/wide.png" "${moves[@]}"
 if [ ${#moves[@]} -gt 0 ]; then
-  # Window x = screen x - 32, y = screen y - 84; frame = (window - bar) / 1.25.
-  for want in "mouse 320,240" "mouse 0,240" "mouse 470,479"; do
+  for ((i = 2; i < ${#moves[@]}; i += 3)); do
+    want="mouse ${moves[$i]}"
     grep -qx "$want" "$work/wide.png.out" || { echo "FAIL: no '$want' from the probe"; status=1; }
   done
   echo "mouse positions seen: $(tr '\n' ' ' <"$work/wide.png.out")"

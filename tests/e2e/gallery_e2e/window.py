@@ -11,14 +11,11 @@ import time
 from . import frames as F
 from . import images
 from . import layout as L
-from .game import RUNNER, GameCopy
+from .game import RUNNER, TIME_LIMIT_S, GameCopy
 
 SCREEN = (800, 600)
 WINDOW_AT = (80, 60)  # a 640x480 window is centred on the screen
-# Frames until Esc (at 60 frames a second), and the seconds within which the
-# window must show: under wine the start of the program takes a second or two
-# more.
-QUIT_AT, SHOWN_WITHIN_S = (600, 9.0) if RUNNER else (300, 4.5)
+QUIT_AT = 300         # frames: five seconds at 60 frames a second
 SKIPPED = 77
 
 
@@ -91,10 +88,11 @@ def run_without_icon(game, display, checks):
         if damage is not None:
             with open(game.path("icon.bmp"), "wb") as f:
                 f.write(damage)
-        process = game.run(f"1 mouse 320 240\n{QUIT_AT * 3 // 5} down Esc\n", headless=False,
+        process = game.run("1 mouse 320 240\n180 down Esc\n", headless=False,
                            extra_env={"DISPLAY": display}, wait=False)
-        deadline, icon = time.monotonic() + SHOWN_WITHIN_S, None
-        while time.monotonic() < deadline and icon is None:
+        # As long as the program runs: under wine its start takes longer.
+        deadline, icon = time.monotonic() + TIME_LIMIT_S, None
+        while process.poll() is None and time.monotonic() < deadline and icon is None:
             time.sleep(0.25)
             icon = window_icon(display)
         check_icon(checks, icon, None, f"the engine's own icon with {what} in the game folder")
@@ -117,8 +115,11 @@ def run(game_dir, out_dir, checks):
             ground = sky.frame(1)
             process = game.run(f"1 mouse 320 240\n{QUIT_AT} down Esc\n", headless=False,
                                extra_env={"DISPLAY": display}, wait=False)
-            shot, deadline = None, time.monotonic() + SHOWN_WITHIN_S
-            while time.monotonic() < deadline:
+            # Screenshots until one shows the game, for as long as it runs: its
+            # QUIT_AT frames last five seconds or more, however long a loaded
+            # machine takes to start it.
+            shot, screen, deadline = None, None, time.monotonic() + TIME_LIMIT_S
+            while process.poll() is None and time.monotonic() < deadline:
                 time.sleep(0.25)
                 screen = screenshot(display)
                 window = screen.crop(*WINDOW_AT, 640, 480)
@@ -128,9 +129,10 @@ def run(game_dir, out_dir, checks):
                     break
             result = game.finish(process)
             if shot is None:
-                images.write_png(os.path.join(out_dir, "screen.png"), screen)
-                checks.that(False, f"the X screen shows the game's window within {SHOWN_WITHIN_S} s",
-                            f"stderr {result.stderr[:300]!r}")
+                if screen is not None:
+                    images.write_png(os.path.join(out_dir, "screen.png"), screen)
+                checks.that(False, "the X screen shows the game's window while it runs",
+                            f"not in any screenshot; stderr {result.stderr[:300]!r}")
                 return
             if RUNNER:
                 # Wine hands the X server its own 32x32 rendering of the

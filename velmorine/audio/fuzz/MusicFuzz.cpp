@@ -1,28 +1,41 @@
-// Arbitrary bytes through the music loader, the way PlayMusic opens a file:
-// SDL_mixer tells the format from the bytes and hands them to a decoder.
-// The MIDI synthesiser reads its soundfont on every load (a fraction of a
-// second) and parses the MIDI events only while playing, so it is given no
-// soundfont here: the target covers the format detection and every other
-// decoder that a damaged music file can reach, at full speed.
+// Arbitrary bytes as a tune, the way PlayMusic takes a file: the structure
+// check first, and only what passes it goes to the platform's music route,
+// which loads it (for the sound library's player, its own loader). The MIDI
+// synthesiser reads its soundfont on every load (a fraction of a second)
+// and parses the MIDI events only while playing, so it is given no
+// soundfont here: the target covers the check and the route's loading of
+// what the check lets through, at full speed. The playing of what passes is
+// fuzz_music_playing's.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "velmorine/audio/MidiCheck.h"
+#include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/fuzz/OpenForFuzzing.h"
+
+namespace {
+
+std::unique_ptr<velmorine::audio::MusicRoute> route;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     OpenMixerForFuzzing();
     Mix_SetSoundFonts("/nonexistent/velmorine-fuzzing.sf2");
+    route = velmorine::audio::MakeMusicRoute(44100);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SDL_RWops* in = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (in == nullptr) {
-        return 0;  // no stream over zero bytes
+    std::string why;
+    if (!velmorine::audio::CheckMidiFile({data, size}, &why)) {
+        return 0;
     }
-    if (Mix_Music* music = Mix_LoadMUS_RW(in, 0)) {
-        Mix_FreeMusic(music);
+    if (route->Play(std::vector<uint8_t>(data, data + size), true, &why)) {
+        route->Stop();
     }
-    SDL_RWclose(in);
     return 0;
 }

@@ -1,5 +1,7 @@
 // Brings up SDL_mixer on the dummy driver once, as decoding needs an open
-// device to convert to.
+// device to convert to. Nothing is played, and the device is paused at once:
+// its thread would otherwise run the mixer beside every input, and the
+// fuzzer's results would then depend on how the two threads meet.
 #pragma once
 
 #include <SDL.h>
@@ -29,5 +31,11 @@ inline void OpenMixerForFuzzing() {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::abort();
+    }
+    // The mixer does not say which device it opened: the one that plays.
+    for (SDL_AudioDeviceID device = 1; device <= 16; ++device) {
+        if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING) {
+            SDL_PauseAudioDevice(device, 1);
+        }
     }
 }
