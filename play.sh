@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh play
-cmake --preset default -DGALLERY_TESTS=OFF -DGALLERY_BENCHMARKS=OFF >/dev/null
+cmake --preset default -DBUILD_TESTING=OFF -DGALLERY_BENCHMARKS=OFF >/dev/null
 cmake --build --preset default
 cd build/default/game
 exec ./Launcher.exe

@@ -9,12 +9,12 @@ cd "$(dirname "$0")"
 tools/install-deps.sh test
 jobs=$(nproc)
 
-cmake --preset default -DGALLERY_TESTS=ON -DGALLERY_BENCHMARKS=ON
+cmake --preset default -DBUILD_TESTING=ON -DGALLERY_BENCHMARKS=ON
 cmake --build --preset default -j "$jobs"
 ctest --preset default
 
 sanitized_start=$SECONDS
-cmake --preset asan -DGALLERY_TESTS=ON
+cmake --preset asan -DBUILD_TESTING=ON
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
 echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"

@@ -61,7 +61,7 @@ TEST(DataFolder, ShipsTheSettingsFileWithAllKeysCommented) {
                           "Music",
                           "GameOverTime"};
     for (const char* key : keys) {
-        const std::string line = "\n" + std::string(key) + "=";
+        const std::string line = std::string("\n").append(key).append("=");
         const size_t at = text.find(line);
         ASSERT_NE(at, std::string::npos) << key;
         // the value is a plain decimal number, and a comment comes before it

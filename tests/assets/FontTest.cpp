@@ -7,9 +7,7 @@
 
 #include "FileReading.h"
 
-#ifdef GALLERY_HAVE_DFT_PARSER
 #include "velmorine/font/DftFont.h"
-#endif
 
 namespace assets_test {
 namespace {
@@ -72,7 +70,6 @@ TEST(Font, DrawsEveryLetterOfTheGamesTextsAndTheCp1251Alphabet) {
     EXPECT_EQ(Entry(b, 0x0A).width, 0u) << "control codes have no picture";
 }
 
-#ifdef GALLERY_HAVE_DFT_PARSER
 TEST(Font, IsAcceptedByTheEngineReader) {
     const std::vector<uint8_t> b = ReadAll(GameDir() / "data" / "font.dft");
     std::string error;
@@ -82,7 +79,6 @@ TEST(Font, IsAcceptedByTheEngineReader) {
     EXPECT_EQ(font->oversample, 4);
     EXPECT_GT(font->glyphs[0xC0].width, 0);  // А
 }
-#endif
 
 }  // namespace
 }  // namespace assets_test

@@ -237,7 +237,8 @@ TEST_F(TerminateTest, OnlyTheLastOutcomeCounts) {
     // The last match must come last in the process list, which is in the
     // order of process identifiers; start it again if the identifiers wrapped.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        last = std::make_unique<NamedProcess>(dir / ("c" + std::to_string(attempt) + "/" + name));
+        last = std::make_unique<NamedProcess>(
+            dir / std::string("c").append(std::to_string(attempt)).append("/").append(name));
         if (last->pid() > first.pid() && last->pid() > second.pid()) {
             break;
         }

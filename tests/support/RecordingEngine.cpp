@@ -13,7 +13,7 @@ RecordingEngine& Engine() {
 }
 
 std::string Quoted(const char* text) {
-    return text == nullptr ? std::string("NULL") : "\"" + std::string(text) + "\"";
+    return text == nullptr ? std::string("NULL") : std::string("\"").append(text).append("\"");
 }
 
 std::string Number(double value) {

@@ -280,7 +280,10 @@ TEST_F(HeadlessRun, ScriptedInputReachesTheGameOnItsFrames) {
         line += engine->IsKeyPressed(0xA0) ? " lshift" : "";
         line += engine->IsLeftMouseButtonPressed() ? " lmb" : "";
         line += engine->IsRightMouseButtonPressed() ? " rmb" : "";
-        line += " " + std::to_string(mouse[0]) + "," + std::to_string(mouse[1]);
+        line.append(" ")
+            .append(std::to_string(mouse[0]))
+            .append(",")
+            .append(std::to_string(mouse[1]));
         calls.push_back(line);
     });
     engine->PleaseNoLogo();

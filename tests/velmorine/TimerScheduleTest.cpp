@@ -20,7 +20,8 @@ std::function<void(int)> onCall;
 
 template <int N>
 void Proc() {
-    log.push_back("T" + std::to_string(N) + "@" + std::to_string(int(now)));
+    log.push_back(
+        std::string("T").append(std::to_string(N)).append("@").append(std::to_string(int(now))));
     if (onCall) {
         onCall(N);
     }
