@@ -41,3 +41,13 @@ endif()
 set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/sky-gallery.desktop")
 configure_file("${TEMPLATE}" "${entry}" @ONLY)
 message(STATUS "Installing: ${entry}")
+
+# Where the prefix's icon theme keeps a cache of its icons, desktops look
+# only in the cache: bring it up to date, so that the new icon is found.
+set(theme "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/icons/hicolor")
+if(NOT PACKING AND "$ENV{DESTDIR}" STREQUAL "" AND EXISTS "${theme}/icon-theme.cache")
+  find_program(icon_cache_tool NAMES gtk-update-icon-cache gtk4-update-icon-cache)
+  if(icon_cache_tool)
+    execute_process(COMMAND "${icon_cache_tool}" --quiet --ignore-theme-index --force "${theme}")
+  endif()
+endif()

@@ -5,14 +5,14 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev fluid-soundfont-gm
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libfreetype-dev zlib1g-dev fonts-dejavu-core
 )
 test_packages=(
   "${play_packages[@]}"
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
-  libfluidsynth-dev desktop-file-utils
+  desktop-file-utils
   # the Windows build: mingw-w64 compilers of the posix thread model, wine
   # for its tests, and dpkg-dev for the SDL sources (tools/windows-sdl.sh)
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -1,5 +1,6 @@
 #include "velmorine/RunTooling.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,8 @@ void RunTooling::CaptureIfAsked(uint64_t frame, Backend& backend) {
 void RunTooling::FramePresented(double nowMs) {
     if (firstPresentMs_ < 0) {
         firstPresentMs_ = nowMs;
+    } else {
+        longestFrameMs_ = std::max(longestFrameMs_, nowMs - lastPresentMs_);
     }
     lastPresentMs_ = nowMs;
     ++presented_;
@@ -61,8 +64,8 @@ void RunTooling::Finish() {
     const double firstFrameMs = firstPresentMs_ < 0 ? 0 : firstPresentMs_ - startMs_;
     const double span = lastPresentMs_ - firstPresentMs_;
     const double fps = presented_ > 1 && span > 0 ? double(presented_ - 1) * 1000.0 / span : 0;
-    std::fprintf(file, "first_frame_ms=%.3f fps=%.1f frames=%llu\n", firstFrameMs, fps,
-                 static_cast<unsigned long long>(presented_));
+    std::fprintf(file, "first_frame_ms=%.3f fps=%.1f frames=%llu longest_frame_ms=%.3f\n",
+                 firstFrameMs, fps, static_cast<unsigned long long>(presented_), longestFrameMs_);
     std::fclose(file);
 }
 

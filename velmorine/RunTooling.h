@@ -28,6 +28,7 @@ class RunTooling {
     double startMs_ = 0;
     double firstPresentMs_ = -1;
     double lastPresentMs_ = -1;
+    double longestFrameMs_ = 0;  // between two presents
     uint64_t presented_ = 0;
 };
 

@@ -138,7 +138,32 @@ TEST(GameIcon, EveryDesktopSizeIsTheCacoOnAClearGround) {
     }
 }
 
-TEST(GameIcon, TheWindowsIconLiesBesideTheProgram) {
+// The icon file for the Windows program's resources: the same sizes, each
+// stored as the PNG of its size.
+TEST(GameIcon, TheIconFileHoldsEverySizeAsPng) {
+    const std::vector<uint8_t> b =
+        ReadAll(std::filesystem::path(GALLERY_ICON_DIR) / "sky-gallery.ico");
+    ASSERT_GE(b.size(), 6u);
+    ASSERT_EQ(Le16(b, 0), 0u);
+    ASSERT_EQ(Le16(b, 2), 1u) << "an icon, not a cursor";
+    const std::vector<int> sizes = {16, 22, 24, 32, 48, 64, 128, 256};
+    ASSERT_EQ(Le16(b, 4), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const size_t entry = 6 + 16 * i;
+        ASSERT_LE(entry + 16, b.size());
+        const int side = b[entry] == 0 ? 256 : b[entry];
+        EXPECT_EQ(side, sizes[i]) << "entry " << i;
+        EXPECT_EQ(Le16(b, entry + 6), 32u) << "entry " << i << " bits a pixel";
+        const uint32_t length = Le32(b, entry + 8), offset = Le32(b, entry + 12);
+        ASSERT_LE(static_cast<size_t>(offset) + length, b.size()) << "entry " << i;
+        ASSERT_GE(length, 24u);
+        EXPECT_EQ(std::memcmp(b.data() + offset + 1, "PNG", 3), 0) << "entry " << i;
+        EXPECT_EQ(Be32(b, offset + 16), static_cast<uint32_t>(sizes[i]))
+            << "entry " << i << " width";
+    }
+}
+
+TEST(GameIcon, TheWindowIconLiesBesideTheProgram) {
     ExpectLooksLikeTheIcon(ReadBmp32(GameDir() / "icon.bmp"), 64, "icon.bmp");
 }
 

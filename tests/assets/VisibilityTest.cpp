@@ -143,7 +143,7 @@ const Case kCases[] = {
 };
 
 struct Worst {
-    double share = 1.0;
+    double share = 2.0;  // above any share, so that the first position counts
     int x = 0, y = 0, frame = 0;
     size_t positions = 0;
 };

@@ -2,19 +2,21 @@
 # One row of the fault table: copies the game folder, breaks one thing in the
 # copy, runs the game there and checks what came of it.
 #
-# usage: run-fault.sh CASE OUTCOME EXPECTED GAME_DIR WORK_DIR
+# usage: run-fault.sh CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES]
 #   CASE      what to break (see set_up_fault below)
 #   OUTCOME   plays: the game runs all its frames; ends: it ends before any
 #   EXPECTED  text that a line on standard error starting with "Velmorine"
 #             must contain, or - when no line is required
+#   LINES     any (the default), or only: that line is all of standard error
 # Every run must end by itself with exit code 0, within the time limit, and
 # with no crash or sanitizer report. Exit code 77 means skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sandbox.sh"
 
-[ $# -eq 5 ] || { echo "usage: $0 CASE OUTCOME EXPECTED GAME_DIR WORK_DIR" >&2; exit 2; }
-fault=$1 outcome=$2 expected=$3 game_dir=$4 work=$5
+[ $# -eq 5 ] || [ $# -eq 6 ] ||
+  { echo "usage: $0 CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES]" >&2; exit 2; }
+fault=$1 outcome=$2 expected=$3 game_dir=$4 work=$5 lines=${6:-any}
 frames=300
 seconds=${FAULT_SECONDS:-60}
 
@@ -78,6 +80,10 @@ set_up_fault() {
     no_display)
       # a window is asked for where there is no display
       env_vars=()
+      ;;
+    no_display_server)
+      # the environment names a display that no server answers on
+      env_vars=(DISPLAY=:87)
       ;;
     no_audio_device)
       # the sound system's one driver finds no device to play on
@@ -207,6 +213,10 @@ case $outcome in
 esac
 if [ "$expected" != "-" ] && ! grep '^Velmorine' "$work/stderr.txt" | grep -F -- "$expected" >/dev/null; then
   fail "no line on standard error with: $expected"
+fi
+if [ "$lines" = only ] && [ "$(wc -l <"$work/stderr.txt")" -ne 1 ]; then
+  fail "standard error holds $(wc -l <"$work/stderr.txt") lines, not just the engine's one:"
+  head -20 "$work/stderr.txt"
 fi
 echo "--- standard error (first lines):"
 grep -v '^ALSA lib ' "$work/stderr.txt" | head -20 || true

@@ -367,7 +367,10 @@ TEST(EngineWithoutDisplay, AnInvisibleFallbackDriverIsNoDisplay) {
     const std::string errors = testing::internal::GetCapturedStderr();
     unsetenv("DISPLAY");
     EXPECT_FALSE(started);
-    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    // One plain line, nothing of the display libraries.
+    EXPECT_NE(errors.find("no window could be opened on display :987"), std::string::npos)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Shows a known picture in a real window: a magenta field with a green
 // square at its centre, for as many frames as VELMORINE_QUIT_AFTER_FRAMES
 // says, and prints the mouse position each time it changes as
-// "mouse <x>,<y>" on standard output. Usage: velmorine_window_probe <Velmorine.dll> <work dir>
+// "mouse <x>,<y>" on standard output, and what of the N key and the left and
+// right buttons is held in each frame where any is, as "frame <n> held
+// <names>". Usage: velmorine_window_probe <Velmorine.dll> <work dir>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,7 @@ velmorine::test::EngineLibrary* engine = nullptr;
 uint32_t picture = 0;
 std::string dir;
 int32_t lastMouse[2] = {-1, -1};
+int frame = 0;
 
 }  // namespace
 
@@ -41,6 +44,15 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             lastMouse[0] = mouse[0];
             lastMouse[1] = mouse[1];
+        }
+        ++frame;
+        std::string held;
+        held += engine->IsKeyPressed('N') ? " n" : "";
+        held += engine->IsLeftMouseButtonPressed() ? " left" : "";
+        held += engine->IsRightMouseButtonPressed() ? " right" : "";
+        if (!held.empty()) {
+            std::printf("frame %d held%s\n", frame, held.c_str());
+            std::fflush(stdout);
         }
     });
     library.RegProcedure(0, [] { engine->DrawTexture2D_Simple(picture, 0, 0, 640, 480, 0, 0); });

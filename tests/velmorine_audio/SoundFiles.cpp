@@ -63,19 +63,10 @@ std::vector<int16_t> Tone(double frequency, int16_t amplitude, double seconds, i
     return samples;
 }
 
-std::vector<uint8_t> MidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
-                               int quarterBeats) {
-    constexpr int kTicksPerBeat = 96;
-    const auto length = static_cast<uint8_t>(kTicksPerBeat * quarterBeats / 4);  // below 128
-    std::vector<uint8_t> track = {
-        0x00, 0xFF, 0x51,    0x03, 0x07, 0xA1, 0x20,  // 500000 us a beat
-        0x00, 0xC0, program,                          // channel 1's instrument
-    };
-    for (uint8_t note : notes) {
-        Append(track, {0x00, 0x90, note, 0x64, length, 0x80, note, 0x40});
-    }
-    Append(track, {0x00, 0xFF, 0x2F, 0x00});
+namespace {
 
+std::vector<uint8_t> MidiFile(const std::vector<uint8_t>& track) {
+    constexpr int kTicksPerBeat = 96;
     std::vector<uint8_t> out;
     PutTag(out, "MThd");
     Put(out, 6, 4, true);
@@ -88,6 +79,39 @@ std::vector<uint8_t> MidiBytes(uint8_t program, const std::vector<uint8_t>& note
         out.push_back(byte);
     }
     return out;
+}
+
+std::vector<uint8_t> TrackStart(uint8_t program) {
+    return {
+        0x00, 0xFF, 0x51,    0x03, 0x07, 0xA1, 0x20,  // 500000 us a beat
+        0x00, 0xC0, program,                          // channel 1's instrument
+    };
+}
+
+}  // namespace
+
+std::vector<uint8_t> MidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
+                               int quarterBeats) {
+    constexpr int kTicksPerBeat = 96;
+    const auto length = static_cast<uint8_t>(kTicksPerBeat * quarterBeats / 4);  // below 128
+    std::vector<uint8_t> track = TrackStart(program);
+    for (uint8_t note : notes) {
+        Append(track, {0x00, 0x90, note, 0x64, length, 0x80, note, 0x40});
+    }
+    Append(track, {0x00, 0xFF, 0x2F, 0x00});
+    return MidiFile(track);
+}
+
+std::vector<uint8_t> StaccatoMidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
+                                       uint8_t onTicks, uint8_t restTicks) {
+    std::vector<uint8_t> track = TrackStart(program);
+    uint8_t wait = 0;
+    for (uint8_t note : notes) {
+        Append(track, {wait, 0x90, note, 0x64, onTicks, 0x80, note, 0x40});
+        wait = restTicks;
+    }
+    Append(track, {wait, 0xFF, 0x2F, 0x00});
+    return MidiFile(track);
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -19,6 +19,12 @@ std::vector<int16_t> Tone(double frequency, int16_t amplitude, double seconds, i
 std::vector<uint8_t> MidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
                                int quarterBeats);
 
+// The same, with each note sounding for `onTicks` and followed by a rest of
+// `restTicks` (96 ticks a beat, each below 128); the rest after the last
+// note ends the tune.
+std::vector<uint8_t> StaccatoMidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
+                                       uint8_t onTicks, uint8_t restTicks);
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace velmorine::testing

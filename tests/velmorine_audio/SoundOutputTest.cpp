@@ -130,6 +130,73 @@ TEST_F(SoundOutput, MidiTuneIsHeardLoopedUntilStopped) {
     EXPECT_LE(Peak(mix, mix.size() - Frames(0.7), mix.size()), kSilence);
 }
 
+// The loudness of the mix, frame by frame: the largest magnitude within the
+// 5 ms that end at each frame.
+std::vector<int> Envelope(const std::vector<int16_t>& mix) {
+    const size_t window = Frames(0.005);
+    std::vector<int> envelope(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) {
+        envelope[i] = Peak(mix, i >= window ? i - window : 0, i + 1);
+    }
+    return envelope;
+}
+
+// The music starts soon after PlayMusic, even the first time in a process
+// (the soundfont is read meanwhile, away from the caller), and a looped tune
+// comes round again with no gap and no click: its notes keep their beat
+// across the loop point as within the tune.
+TEST_F(SoundOutput, MusicStartsSoonAndLoopsSeamlessly) {
+    // Four short notes on the beat of a quarter of a second, then a rest
+    // that ends the tune one second after it began.
+    const std::string mid = Write("beat.mid", StaccatoMidiBytes(80, {60, 64, 67, 71}, 20, 28));
+    ASSERT_TRUE(DirectSoundInit());
+    const size_t asked = FramesWritten(output_);
+    PlayMusic(mid.c_str(), 1);
+    const auto mix = MixFor(5.0);
+
+    const auto envelope = Envelope(mix);
+    const int loudest = *std::max_element(envelope.begin(), envelope.end());
+    ASSERT_GT(loudest, 1000) << "the tune was not heard";
+    // A note begins where the loudness rises through half the loudest after
+    // having been below a tenth of it (the rests between the notes).
+    std::vector<size_t> onsets;
+    bool quiet = true;
+    for (size_t i = 0; i < envelope.size(); ++i) {
+        if (quiet && envelope[i] > loudest / 2) {
+            onsets.push_back(i);
+            quiet = false;
+        } else if (!quiet && envelope[i] < loudest / 10) {
+            quiet = true;
+        }
+    }
+    ASSERT_GE(onsets.size(), 10u) << "notes heard";
+    const double startSeconds = double(onsets[0] - std::min(onsets[0], asked)) / kOutputRate;
+    std::printf("music: first note %.3f s of sound after PlayMusic; %zu notes\n", startSeconds,
+                onsets.size());
+    // Generous, as a loaded machine reads the soundfont slowly; the
+    // benchmark measures it.
+    EXPECT_LT(startSeconds, 3.0) << "the music started late";
+    // Every note, the first of each time round included, on its beat.
+    for (size_t n = 1; n + 1 < onsets.size(); ++n) {
+        const double gap = double(onsets[n] - onsets[n - 1]) / kOutputRate;
+        EXPECT_NEAR(gap, 0.25, 0.006) << "between notes " << n << " and " << n + 1
+                                      << (n % 4 == 0 ? " (across the loop point)" : "");
+    }
+    // No step at a loop point larger than the tune's own steepest.
+    const auto steepest = [&](size_t from, size_t to) {
+        int most = 0;
+        for (size_t i = std::max<size_t>(from, 1); i < std::min(to, mix.size()); ++i) {
+            most = std::max(most, std::abs(mix[i] - mix[i - 1]));
+        }
+        return most;
+    };
+    const int within = steepest(onsets[1] - Frames(0.1), onsets[4] - Frames(0.05));
+    for (size_t n = 4; n < onsets.size(); n += 4) {
+        EXPECT_LE(steepest(onsets[n] - Frames(0.05), onsets[n]), within)
+            << "a step just before the loop point, round " << n / 4 + 1;
+    }
+}
+
 TEST_F(SoundOutput, MidiTuneWithoutLoopPlaysOnce) {
     const std::string mid = Write("tune.mid", Tune());
     ASSERT_TRUE(DirectSoundInit());

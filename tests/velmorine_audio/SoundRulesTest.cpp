@@ -79,6 +79,12 @@ TEST(AudioEnvironment, SoundFontFromTheEnvironmentOrTheFirstInstalledOne) {
     EXPECT_EQ(ChooseSoundFonts(Env({}), only({})), std::nullopt);
     EXPECT_EQ(ChooseSoundFonts(Env({{"SDL_SOUNDFONTS", "/my.sf2"}}), only({fluid})), std::nullopt);
     EXPECT_EQ(ChooseSoundFonts(Env({{"SDL_SOUNDFONTS", ""}}), only({fluid})), fluid);
+
+    using List = std::vector<std::string>;
+    EXPECT_EQ(SoundFontList(Env({}), only({fluid, fallback})), List{fluid});
+    EXPECT_EQ(SoundFontList(Env({}), only({})), List{});
+    EXPECT_EQ(SoundFontList(Env({{"SDL_SOUNDFONTS", "/a.sf2::/b.sf2:"}}), only({fluid})),
+              (List{"/a.sf2", "/b.sf2"}));
 }
 
 std::vector<uint8_t> Riff(uint32_t riffLength, std::vector<std::vector<uint8_t>> chunks) {

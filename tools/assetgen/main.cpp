@@ -2,7 +2,8 @@
 // writes the font, into a game folder; or draws the game's icon for desktops.
 //
 //   assetgen GAME_DIR FONT.ttf   data/, and icon.bmp (the window's icon)
-//   assetgen --icons DIR         DIR/hicolor/<n>x<n>/apps/sky-gallery.png
+//   assetgen --icons DIR         DIR/hicolor/<n>x<n>/apps/sky-gallery.png, and
+//                                DIR/sky-gallery.ico for the Windows program
 //
 // The output depends on nothing but the program and the font file: two runs
 // write the same bytes.
@@ -11,11 +12,13 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Bmp.h"
 #include "Bytes.h"
 #include "DftWriter.h"
 #include "FontFace.h"
+#include "Ico.h"
 #include "Music.h"
 #include "Pictures.h"
 #include "Png.h"
@@ -23,13 +26,17 @@
 
 namespace {
 
-// The icon in the sizes desktops look for, in the layout of an icon theme.
+// The icon in the sizes desktops look for, in the layout of an icon theme,
+// and all of them in one icon file.
 void WriteDesktopIcons(const std::filesystem::path& dir) {
+    std::vector<assetgen::RgbaPicture> all;
     for (const int size : assetgen::kIconSizes) {
+        all.push_back(assetgen::CacoIcon(size));
         const std::string square = std::to_string(size) + "x" + std::to_string(size);
         assetgen::WriteFile(dir / "hicolor" / square / "apps" / "sky-gallery.png",
-                            assetgen::EncodePng(assetgen::CacoIcon(size)));
+                            assetgen::EncodePng(all.back()));
     }
+    assetgen::WriteFile(dir / "sky-gallery.ico", assetgen::EncodeIco(all));
 }
 
 }  // namespace

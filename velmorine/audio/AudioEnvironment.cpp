@@ -35,4 +35,22 @@ std::optional<std::string> ChooseSoundFonts(const EnvLookup& env, const FileExis
     return std::nullopt;
 }
 
+std::vector<std::string> SoundFontList(const EnvLookup& env, const FileExists& exists) {
+    std::vector<std::string> fonts;
+    if (const char* named = env("SDL_SOUNDFONTS"); IsSet(named)) {
+        std::string_view rest(named);
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string_view part = rest.substr(0, colon);
+            if (!part.empty()) {
+                fonts.emplace_back(part);
+            }
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    } else if (auto found = ChooseSoundFonts(env, exists)) {
+        fonts.push_back(std::move(*found));
+    }
+    return fonts;
+}
+
 }  // namespace velmorine::audio

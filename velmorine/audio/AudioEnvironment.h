@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmorine::audio {
 
@@ -20,5 +21,10 @@ std::optional<std::string> ChooseAudioDriver(const EnvLookup& env);
 // SDL_mixer's own choice alone. SDL_SOUNDFONTS, when set, wins; otherwise
 // the first of the Debian soundfont paths that exists.
 std::optional<std::string> ChooseSoundFonts(const EnvLookup& env, const FileExists& exists);
+
+// The soundfonts to load, in order: those SDL_SOUNDFONTS names
+// (`:`-separated, empty parts left out), else the one ChooseSoundFonts
+// finds; none when there is none.
+std::vector<std::string> SoundFontList(const EnvLookup& env, const FileExists& exists);
 
 }  // namespace velmorine::audio

@@ -10,14 +10,21 @@ namespace velmorine::audio {
 namespace {
 
 // A synthesiser inside the sound library follows the music volume, and at
-// full volume a single loud voice already clips; an eighth keeps a shot
+// full volume a single loud voice already clips; a sixteenth keeps a shot
 // (a voice at half its level) well above the music.
 constexpr int kMusicVolume = MIX_MAX_VOLUME / 16;
 
 class MixerMusic final : public MusicRoute {
   public:
-    MixerMusic() { Mix_VolumeMusic(kMusicVolume); }
-    ~MixerMusic() override { Stop(); }
+    MixerMusic() {
+        // Without MIDI support only the music is lost; Play says so.
+        Mix_Init(MIX_INIT_MID);
+        Mix_VolumeMusic(kMusicVolume);
+    }
+    ~MixerMusic() override {
+        Stop();
+        Mix_Quit();
+    }
 
     bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) override {
         Stop();
@@ -49,6 +56,8 @@ class MixerMusic final : public MusicRoute {
 
     void Render(float*, size_t) override {}
 
+    bool IsSounding() const override { return music_ != nullptr && Mix_PlayingMusic() != 0; }
+
   private:
     std::vector<uint8_t> tune_;  // read through in_ by the music while it lives
     SDL_RWops* in_ = nullptr;
@@ -57,7 +66,8 @@ class MixerMusic final : public MusicRoute {
 
 }  // namespace
 
-std::unique_ptr<MusicRoute> MakeMusicRoute(int) {
+// The system's synthesiser brings its own instruments: no soundfont.
+std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>) {
     return std::make_unique<MixerMusic>();
 }
 

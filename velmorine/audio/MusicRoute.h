@@ -26,10 +26,15 @@ class MusicRoute {
     // interleaved stereo frames (1.0: full scale). A route whose music does
     // not pass through the engine's mix adds nothing.
     virtual void Render(float* stereo, size_t frames) = 0;
+    // True once the tune last asked for sounds (until it is stopped or
+    // replaced), false while it is still being made ready.
+    virtual bool IsSounding() const = 0;
 };
 
-// The route of this platform, for an open device of this rate (16-bit
-// stereo).
-std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate);
+// The route of this platform, for a device of this rate (16-bit stereo),
+// with the soundfonts to use where the route needs one. A route lives as
+// long as the process's sound, across closing and opening the device again;
+// Render is called only while the device is open.
+std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts);
 
 }  // namespace velmorine::audio

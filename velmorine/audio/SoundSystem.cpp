@@ -19,6 +19,7 @@
 #include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/core/FileAccess.h"
+#include "velmorine/core/QuietStandardError.h"
 
 namespace velmorine::audio {
 namespace {
@@ -42,11 +43,16 @@ void Release(Sound& sound);
 struct Sound {
     DeviceState device = DeviceState::kClosed;
     HandleTable<Mix_Chunk> samples;
-    // Both live while the device is open; the device's callback uses them.
+    // Lives while the device is open; the device's callback uses it.
     std::unique_ptr<OutputStage> output;
+    // Made at the first open and kept to the end, so that a synthesiser and
+    // its soundfont are made once per process.
     std::unique_ptr<MusicRoute> music;
 
-    ~Sound() { Release(*this); }
+    ~Sound() {
+        Release(*this);
+        music.reset();
+    }
 };
 
 Sound& State() {
@@ -56,6 +62,10 @@ Sound& State() {
 
 bool IsOpen() {
     return State().device == DeviceState::kOpen;
+}
+
+EnvLookup Environment() {
+    return [](const char* name) { return SDL_getenv(name); };
 }
 
 bool Refuse(const char* what) {
@@ -85,11 +95,13 @@ std::optional<std::vector<uint8_t>> ReadSampleFile(const std::string& path) {
     return bytes;
 }
 
-void UseDriverAndSoundFontsFromEnvironment() {
-    const EnvLookup env = [](const char* name) { return SDL_getenv(name); };
-    if (const auto driver = ChooseAudioDriver(env)) {
+void UseDriverFromEnvironment() {
+    if (const auto driver = ChooseAudioDriver(Environment())) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver->c_str());
     }
+}
+
+std::vector<std::string> SoundFontsFromEnvironment() {
     const FileExists exists = [](const std::string& path) {
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
         if (file == nullptr) {
@@ -98,9 +110,7 @@ void UseDriverAndSoundFontsFromEnvironment() {
         SDL_RWclose(file);
         return true;
     };
-    if (const auto fonts = ChooseSoundFonts(env, exists)) {
-        Mix_SetSoundFonts(fonts->c_str());
-    }
+    return SoundFontList(Environment(), exists);
 }
 
 // The device's callback, after the sound library has mixed what it plays
@@ -125,10 +135,8 @@ void Release(Sound& sound) {
             Mix_FreeChunk(chunk);
         }
     }
-    sound.music.reset();
     sound.output.reset();
     if (open) {
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     sound.device = DeviceState::kClosed;
@@ -154,14 +162,21 @@ bool Open() {
         return IsOpen();
     }
     KeepTheSynthesiserThreadsRuntimeLoaded();
-    UseDriverAndSoundFontsFromEnvironment();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    UseDriverFromEnvironment();
+    bool started = false;
+    bool opened = false;
+    {
+        // The system's sound libraries say why each device they try fails;
+        // the user gets the engine's one line instead.
+        const QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = started &&
+                 Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0;
+    }
+    if (!started) {
         return Refuse("cannot start audio");
     }
-    // Without MIDI support only the music is lost; PlayMusic reports it.
-    Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-        Mix_Quit();
+    if (!opened) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Refuse("no sound device");
     }
@@ -169,7 +184,9 @@ bool Open() {
     // library's channels.
     Mix_AllocateChannels(0);
     sound.output = std::make_unique<OutputStage>(kFrequency);
-    sound.music = MakeMusicRoute(kFrequency);
+    if (sound.music == nullptr) {
+        sound.music = MakeMusicRoute(kFrequency, SoundFontsFromEnvironment());
+    }
     Mix_SetPostMix(MixOutput, &sound);
     sound.device = DeviceState::kOpen;
     return true;
@@ -223,6 +240,10 @@ void StopMusic() {
     if (IsOpen()) {
         State().music->Stop();
     }
+}
+
+bool MusicIsSounding() {
+    return IsOpen() && State().music->IsSounding();
 }
 
 void Shutdown() {

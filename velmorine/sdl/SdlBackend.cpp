@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "velmorine/Backend.h"
+#include "velmorine/core/QuietStandardError.h"
 #include "velmorine/sdl/WindowIcon.h"
 
 namespace velmorine {
@@ -63,6 +65,17 @@ void TapMouseButton(InputSource& device, Uint8 button) {
         default:
             break;
     }
+}
+
+// The display the environment names, for a message: " on display :1".
+std::string NamedDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return std::string(" on display ") + value;
+        }
+    }
+    return {};
 }
 
 class SdlBackend final : public Backend {
@@ -132,13 +145,17 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
         *error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("no display available (") + SDL_GetError() + ")";
-        return false;
+    bool started = false;
+    {
+        // The display libraries say why each display they try fails (a
+        // server that does not answer, a missing runtime folder); the user
+        // gets the engine's one line instead.
+        const QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    videoStarted_ = true;
-    if (const char* driver = InvisibleVideoDriver()) {
-        *error = std::string("no display available (only SDL's ") + driver + " video driver)";
+    videoStarted_ = started;
+    if (!started || InvisibleVideoDriver() != nullptr) {
+        *error = "no window could be opened" + NamedDisplay();
         Close();
         return false;
     }

@@ -25,11 +25,10 @@ SDL_Surface* EngineIcon() {
 }  // namespace
 
 void SetWindowIcon(SDL_Window* window) {
-    SDL_Surface* icon = LoadProgramIcon();
-    if (icon == nullptr) {
-        icon = EngineIcon();
+    if (ShowProgramIcon(window)) {
+        return;
     }
-    if (icon != nullptr) {
+    if (SDL_Surface* icon = EngineIcon()) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }

@@ -10,8 +10,9 @@ namespace velmorine {
 // Gives the window the program's icon, or the engine's own.
 void SetWindowIcon(SDL_Window* window);
 
-// The program's icon, read from where this platform keeps it; null when
-// there is none or it cannot be read. (One definition per platform.)
-SDL_Surface* LoadProgramIcon();
+// Shows the program's icon in the window, from where this platform keeps
+// it; false when there is none or it cannot be read. (One definition per
+// platform.)
+bool ShowProgramIcon(SDL_Window* window);
 
 }  // namespace velmorine

@@ -13,9 +13,7 @@ namespace {
 constexpr Sint64 kLargestFile = 4 * 1024 * 1024;
 constexpr int kLargestSide = 512;
 
-}  // namespace
-
-SDL_Surface* LoadProgramIcon() {
+SDL_Surface* LoadIconFile() {
     char* folder = SDL_GetBasePath();
     if (folder == nullptr) {
         return nullptr;
@@ -37,6 +35,18 @@ SDL_Surface* LoadProgramIcon() {
         return nullptr;
     }
     return icon;
+}
+
+}  // namespace
+
+bool ShowProgramIcon(SDL_Window* window) {
+    SDL_Surface* icon = LoadIconFile();
+    if (icon == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 }  // namespace velmorine

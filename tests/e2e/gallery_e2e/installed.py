@@ -54,7 +54,8 @@ def check_entry_is_valid(checks, path, what):
 
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     game_dir = os.path.join(build_dir, "game")
-    icons = {os.path.join("share/icons", name) for name in listing(os.path.join(build_dir, "icons"))}
+    icons = {os.path.join("share/icons/hicolor", name)
+             for name in listing(os.path.join(build_dir, "icons", "hicolor"))}
     expected = {os.path.join(GAME, name) for name in listing(game_dir)} | icons | {LAUNCHER, ENTRY}
     shutil.rmtree(out_dir, ignore_errors=True)
     # A space in the prefix: the menu entry must quote its command.

@@ -25,7 +25,7 @@ std::unique_ptr<velmorine::audio::MusicRoute> route;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     OpenMixerForFuzzing();
     Mix_SetSoundFonts("/nonexistent/velmorine-fuzzing.sf2");
-    route = velmorine::audio::MakeMusicRoute(44100);
+    route = velmorine::audio::MakeMusicRoute(44100, {});
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "velmorine/audio/MidiCheck.h"
+#include "velmorine/audio/TunePrograms.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     settings = new_fluid_settings();
     // The player's clock follows the sound rendered, not the wall clock.
     fluid_settings_setstr(settings, "player.timing-source", "sample");
+    // As the music route loops: without resetting the synthesiser.
+    fluid_settings_setint(settings, "player.reset-synth", 0);
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
     synth = new_fluid_synth(settings);
     return 0;
@@ -39,6 +42,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!velmorine::audio::CheckMidiFile({data, size}, nullptr)) {
         return 0;
+    }
+    // The route reads the tune's instruments before it plays it.
+    for (const auto& program : velmorine::audio::ProgramsOfTune({data, size})) {
+        fluid_synth_bank_select(synth, program.channel, program.bank >> 7);
+        fluid_synth_program_change(synth, program.channel, program.program);
     }
     fluid_player_t* player = new_fluid_player(synth);
     std::vector<int16_t> block(2 * kBlockFrames);

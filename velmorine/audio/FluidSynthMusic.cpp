@@ -1,0 +1,337 @@
+// The music route that drives the MIDI synthesiser directly and mixes its
+// output into the engine's own mix.
+//
+// Three threads meet here. The frame thread (Play, Stop) never calls the
+// synthesiser and never waits for it: it leaves requests for the loader
+// thread and flips what the device's thread renders. The loader thread,
+// started by the first Play, makes the one synthesiser of the process,
+// reads into it the soundfont cut down to the presets each tune names (once
+// per preset: SoundFontFiles.h), chooses those presets, which reads their
+// samples (and only theirs), and makes and retires the players. The
+// device's thread renders the synthesiser while a tune sounds.
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/SoundFontFiles.h"
+#include "velmorine/audio/TunePrograms.h"
+
+namespace velmorine::audio {
+namespace {
+
+// The synthesiser's own gain (its default is 0.2): a single shot of the
+// game, a voice at half its level, stands about 10 dB above the music.
+constexpr double kGain = 0.08;
+// Channels 16 and up hold the instruments a tune names, so that their
+// samples stay loaded across restarts and load before the tune plays.
+constexpr int kTuneChannels = 16;
+constexpr int kChannels = 32;
+// How the music stops: faded out over one buffer, not cut.
+constexpr size_t kBlockFrames = 1024;
+constexpr uint8_t kDrumChannel = 9;
+constexpr uint16_t kDrumBank = 128;
+
+void Quiet(int, const char*, void*) {}
+
+class FluidSynthMusic final : public MusicRoute {
+  public:
+    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts)
+        : rate_(sampleRate), soundFonts_(std::move(soundFonts)) {}
+
+    ~FluidSynthMusic() override {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        if (loader_.joinable()) {
+            loader_.join();
+        }
+        for (fluid_player_t* player : retired_) {
+            delete_fluid_player(player);
+        }
+        if (player_ != nullptr) {
+            delete_fluid_player(player_);
+        }
+        if (synth_ != nullptr) {
+            delete_fluid_synth(synth_);
+        }
+        if (settings_ != nullptr) {
+            delete_fluid_settings(settings_);
+        }
+    }
+
+    bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) override {
+        std::lock_guard lock(mutex_);
+        if (failed_) {
+            *why = failure_;
+            return false;
+        }
+        RetireLocked();
+        request_ = Request{std::move(tune), loop, ++generation_};
+        if (!loader_.joinable()) {
+            loader_ = std::thread([this] { Load(); });
+        }
+        wake_.notify_all();
+        return true;
+    }
+
+    void Stop() override {
+        std::lock_guard lock(mutex_);
+        request_.reset();
+        ++generation_;
+        RetireLocked();
+        wake_.notify_all();
+    }
+
+    void Render(float* stereo, size_t frames) override {
+        const bool sounding = sounding_.load(std::memory_order_acquire);
+        if (!sounding && !fading_) {
+            return;
+        }
+        for (size_t done = 0; done < frames;) {
+            const size_t n = std::min(frames - done, kBlockFrames);
+            fluid_synth_write_float(synth_, int(n), left_.data(), 0, 1, right_.data(), 0, 1);
+            for (size_t i = 0; i < n; ++i) {
+                // Stopped: the last buffer fades out instead of ending in a click.
+                const float fade = sounding ? 1.0f : 1.0f - float(done + i) / float(frames);
+                stereo[2 * (done + i)] += left_[i] * fade;
+                stereo[2 * (done + i) + 1] += right_[i] * fade;
+            }
+            done += n;
+        }
+        fading_ = sounding;
+    }
+
+    bool IsSounding() const override { return sounding_.load(std::memory_order_acquire); }
+
+  private:
+    struct Request {
+        std::vector<uint8_t> tune;
+        bool loop = false;
+        uint64_t generation = 0;
+    };
+
+    // The tune playing goes silent at once; its player is deleted on the
+    // loader thread.
+    void RetireLocked() {
+        sounding_.store(false, std::memory_order_release);
+        if (player_ != nullptr) {
+            retired_.push_back(player_);
+            player_ = nullptr;
+        }
+    }
+
+    // The loader thread.
+    void Load() {
+        const bool ready = MakeSynthesiser();
+        std::unique_lock lock(mutex_);
+        if (!ready) {
+            failed_ = true;
+            std::fprintf(stderr, "Velmorine: no music: %s\n", failure_.c_str());
+            request_.reset();
+            return;
+        }
+        while (!quit_) {
+            if (!retired_.empty()) {
+                auto retired = std::move(retired_);
+                retired_.clear();
+                lock.unlock();
+                for (fluid_player_t* player : retired) {
+                    delete_fluid_player(player);
+                }
+                // Whatever the last tune left sounding (sounding_ is off).
+                fluid_synth_all_sounds_off(synth_, -1);
+                lock.lock();
+                continue;
+            }
+            if (request_) {
+                Request request = std::move(*request_);
+                request_.reset();
+                lock.unlock();
+                fluid_player_t* player = Prepare(request);
+                lock.lock();
+                if (player != nullptr && request.generation == generation_ && retired_.empty()) {
+                    player_ = player;
+                    sounding_.store(true, std::memory_order_release);
+                } else if (player != nullptr) {
+                    retired_.push_back(player);  // replaced or stopped meanwhile
+                }
+                continue;
+            }
+            wake_.wait(lock);
+        }
+    }
+
+    bool MakeSynthesiser() {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+            fluid_set_log_function(level, Quiet, nullptr);
+        }
+        settings_ = new_fluid_settings();
+        if (settings_ == nullptr) {
+            failure_ = "the synthesiser cannot start";
+            return false;
+        }
+        fluid_settings_setnum(settings_, "synth.sample-rate", double(rate_));
+        fluid_settings_setnum(settings_, "synth.gain", kGain);
+        fluid_settings_setint(settings_, "synth.midi-channels", kChannels);
+        // An instrument's samples are read when it is chosen, not all at once.
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings_, "synth.lock-memory", 0);
+        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        // The player's clock is the sound rendered; a loop goes on without a
+        // reset of the synthesiser (which would cut the notes at the seam).
+        fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        fluid_settings_setint(settings_, "player.reset-synth", 0);
+        synth_ = new_fluid_synth(settings_);
+        if (synth_ == nullptr) {
+            failure_ = "the synthesiser cannot start";
+            return false;
+        }
+        if (soundFonts_.empty()) {
+            failure_ = "no General MIDI soundfont is installed";
+            return false;
+        }
+        ReadSoundFontsThroughSubsets(synth_, settings_);
+        return true;
+    }
+
+    // The soundfonts whole, when the first cannot be cut down.
+    bool LoadWholeSoundFonts() {
+        whole_ = true;
+        bool any = false;
+        for (const std::string& font : soundFonts_) {
+            // No instrument is chosen yet: each tune chooses its own.
+            any = fluid_synth_sfload(synth_, font.c_str(), 0) != FLUID_FAILED || any;
+        }
+        return any;
+    }
+
+    // Makes the presets of `programs` available: those not read yet come
+    // from a soundfont cut down to them.
+    bool LoadPresets(const std::vector<TuneProgram>& programs) {
+        if (whole_) {
+            return true;
+        }
+        std::vector<PresetId> missing;
+        const auto need = [&](PresetId id) {
+            if (std::find(loaded_.begin(), loaded_.end(), id) == loaded_.end() &&
+                std::find(missing.begin(), missing.end(), id) == missing.end()) {
+                missing.push_back(id);
+            }
+        };
+        // What the synthesiser falls back on for a preset the soundfont lacks.
+        need(PresetId{0, 0});
+        need(PresetId{kDrumBank, 0});
+        for (const TuneProgram& p : programs) {
+            need(PresetOf(p));
+            need(PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(0), p.program});
+        }
+        if (missing.empty()) {
+            return true;
+        }
+        const auto name = AddSubset(soundFonts_[0], missing);
+        if (name && fluid_synth_sfload(synth_, name->c_str(), 0) != FLUID_FAILED) {
+            loaded_.insert(loaded_.end(), missing.begin(), missing.end());
+            return true;
+        }
+        return LoadWholeSoundFonts();
+    }
+
+    // Loads the tune's instruments, then makes its player, playing.
+    fluid_player_t* Prepare(const Request& request) {
+        const auto programs = ProgramsOfTune({request.tune.data(), request.tune.size()});
+        if (!LoadPresets(programs)) {
+            Fail("cannot read the soundfont \"" + soundFonts_[0] + "\"");
+            return nullptr;
+        }
+        int channel = kTuneChannels;
+        for (const TuneProgram& p : programs) {
+            const PresetId preset = PresetOf(p);
+            if (p.unasked) {
+                // The tune does not choose it, so it is chosen for the tune.
+                Choose(p.channel, preset);
+            }
+            // The rest, if any, load when the tune chooses them.
+            if (channel < kChannels) {
+                Choose(channel++, preset);
+            }
+        }
+        fluid_player_t* player = new_fluid_player(synth_);
+        if (player == nullptr) {
+            return nullptr;
+        }
+        if (fluid_player_add_mem(player, request.tune.data(), request.tune.size()) != FLUID_OK) {
+            delete_fluid_player(player);
+            return nullptr;
+        }
+        fluid_player_set_loop(player, request.loop ? -1 : 1);
+        fluid_player_play(player);
+        return player;
+    }
+
+    // The preset a program change of the tune chooses (the bank select's
+    // first byte names the bank; the drum channel plays the drum bank).
+    static PresetId PresetOf(const TuneProgram& p) {
+        return PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(p.bank >> 7), p.program};
+    }
+
+    void Choose(int channel, PresetId preset) {
+        fluid_synth_bank_select(synth_, channel, preset.bank);
+        fluid_synth_program_change(synth_, channel, preset.program);
+    }
+
+    void Fail(const std::string& why) {
+        std::lock_guard lock(mutex_);
+        if (!failed_) {
+            failed_ = true;
+            failure_ = why;
+            std::fprintf(stderr, "Velmorine: no music: %s\n", why.c_str());
+        }
+    }
+
+    const int rate_;
+    const std::vector<std::string> soundFonts_;
+
+    std::mutex mutex_;  // guards what follows, up to the synthesiser's own
+    std::condition_variable wake_;
+    std::optional<Request> request_;
+    uint64_t generation_ = 0;
+    fluid_player_t* player_ = nullptr;      // the tune sounding
+    std::vector<fluid_player_t*> retired_;  // to delete on the loader thread
+    bool failed_ = false;
+    std::string failure_;
+    bool quit_ = false;
+    std::thread loader_;
+
+    // Made by the loader thread before sounding_ is first set.
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    // Only on the loader thread.
+    std::vector<PresetId> loaded_;  // the presets read so far
+    bool whole_ = false;            // the soundfonts were read whole
+
+    std::atomic<bool> sounding_{false};
+    // Only on the device's thread.
+    bool fading_ = false;
+    std::array<float, kBlockFrames> left_{};
+    std::array<float, kBlockFrames> right_{};
+};
+
+}  // namespace
+
+std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts) {
+    return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts));
+}
+
+}  // namespace velmorine::audio
