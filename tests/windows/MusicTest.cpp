@@ -41,16 +41,16 @@ TEST(WindowsMusic, TheSystemSynthesiserRoutePlaysStopsAndPlaysAgain) {
     ASSERT_GT(file.size(), 14u) << MUSIC_PATH;
     const std::vector<uint8_t> tune(file.begin(), file.end());
     auto started = std::chrono::steady_clock::now();
-    auto route = velmorine::audio::MakeMusicRoute(44100);
+    auto route = velmorine::audio::MakeMusicRoute(44100, {});
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first start" : "started again, as at a restart");
         std::string why;
         ASSERT_TRUE(route->Play(tune, true, &why)) << why << "; decoders: " << Decoders();
-        EXPECT_EQ(Mix_PlayingMusic(), midiOutput ? 1 : 0);
+        EXPECT_EQ(route->IsSounding(), midiOutput);
         SDL_Delay(500);
-        EXPECT_EQ(Mix_PlayingMusic(), midiOutput ? 1 : 0) << "half a second later";
+        EXPECT_EQ(route->IsSounding(), midiOutput) << "half a second later";
         route->Stop();
-        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        EXPECT_FALSE(route->IsSounding());
     }
     route.reset();
     // Not a speed figure: only that nothing waits on a synthesiser.
