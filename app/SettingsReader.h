@@ -7,13 +7,9 @@
 // The section of setup.ini that holds the settings.
 inline constexpr const char* SettingsSection = "main";
 
-// The 22 settings, each key read once and in this order: sound, pause,
-// CacoTimerSpeed, speed, ShootSpeed, ShootPause, SkullAnimtaionSpeed,
-// SkullNewAtackSpeed, SkullAtackSpeed, CacoNewAtackSpeed, CacoAtackSpeed,
-// FireMoveSpeed, FireAnimSpeed, DethTime, DethTimeMove, CacoScore, FireScore,
-// LostScore, CacoTime, LostTime, Music, GameOverTime. A missing key or a
-// value that does not convert gives the default: 300, and on for the two
-// switches.
+// The settings of world/SettingsList.h, each key read once and in the
+// list's order. A missing key or a value that does not convert gives the
+// key's default.
 SettingsRecord ReadSettings(const IniFile& ini);
 
 // Fills Settings from setup.ini in the current working directory (never the

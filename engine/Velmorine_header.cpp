@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/EngineEntryPointList.h"
 #include "platform/Platform.h"
 
 EngineEntryPoints EngineBinding;
@@ -23,34 +22,28 @@ void ShowMessage(const std::string& text) {
 // Every entry of EngineEntryPoints is a pointer: the version entry point and
 // one per name of the list. (That each name is listed once, and spelt as the
 // engine exports it, is for the tests to show.)
-#define GALLERY_COUNT_ENTRY(name) +1
-#define GALLERY_SKIP_ENTRY(name)
-constexpr int ListedEntryPoints =
-    0 GALLERY_ENGINE_ENTRY_POINTS(GALLERY_COUNT_ENTRY, GALLERY_COUNT_ENTRY);
-constexpr int ListedCalledEntryPoints =
-    0 GALLERY_ENGINE_ENTRY_POINTS(GALLERY_COUNT_ENTRY, GALLERY_SKIP_ENTRY);
-#undef GALLERY_COUNT_ENTRY
-static_assert(ListedEntryPoints == EngineEntryPointCount);
-static_assert(ListedCalledEntryPoints == CalledEntryPointCount);
 static_assert(sizeof(EngineEntryPoints) == (EngineEntryPointCount + 1) * sizeof(void*));
 
+#define GALLERY_NAME_OF_OPERATION(result, name, parameters, arguments) #name,
 #define GALLERY_NAME_OF_ENTRY(name) #name,
 constexpr const char* EntryPointNames[] = {
-    GALLERY_ENGINE_ENTRY_POINTS(GALLERY_NAME_OF_ENTRY, GALLERY_NAME_OF_ENTRY)};
+    VELMORINE_ENTRY_POINTS(GALLERY_NAME_OF_OPERATION, GALLERY_NAME_OF_ENTRY)};
+#undef GALLERY_NAME_OF_OPERATION
 #undef GALLERY_NAME_OF_ENTRY
 
 // True when every operation that the game calls is bound; a library without
 // one of them would have the game call an empty entry.
 bool CalledEntryPointsBound() {
-#define GALLERY_CHECK_CALLED(name)       \
-    if (EngineBinding.name == nullptr) { \
-        return false;                    \
+#define GALLERY_CHECK_CALLED(result, name, parameters, arguments) \
+    if (EngineBinding.name == nullptr) {                          \
+        return false;                                             \
     }
-    GALLERY_ENGINE_ENTRY_POINTS(GALLERY_CHECK_CALLED, GALLERY_SKIP_ENTRY)
+#define GALLERY_SKIP_ENTRY(name)
+    VELMORINE_ENTRY_POINTS(GALLERY_CHECK_CALLED, GALLERY_SKIP_ENTRY)
 #undef GALLERY_CHECK_CALLED
+#undef GALLERY_SKIP_ENTRY
     return true;
 }
-#undef GALLERY_SKIP_ENTRY
 
 std::string AsciiUpperCase(std::string_view text) {
     std::string upper(text);
@@ -127,7 +120,9 @@ bool LoadEngineLibrary(const char* fileName) {
 
 void BindEngineEntryPoints() {
 #define GALLERY_BIND_ENTRY(name) EngineBinding.name = ExportOf<decltype(EngineBinding.name)>(#name);
-    GALLERY_ENGINE_ENTRY_POINTS(GALLERY_BIND_ENTRY, GALLERY_BIND_ENTRY)
+#define GALLERY_BIND_OPERATION(result, name, parameters, arguments) GALLERY_BIND_ENTRY(name)
+    VELMORINE_ENTRY_POINTS(GALLERY_BIND_OPERATION, GALLERY_BIND_ENTRY)
+#undef GALLERY_BIND_OPERATION
 #undef GALLERY_BIND_ENTRY
 }
 

@@ -2,7 +2,7 @@
 // positions: world X plus the view offset, Y unchanged.
 #include "play/DrawCalls.h"
 #include "play/Drawing.h"
-#include "world/DeathKinds.h"
+#include "world/DeathRows.h"
 #include "world/EntityTable.h"
 #include "world/Handles.h"
 #include "world/View.h"

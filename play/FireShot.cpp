@@ -1,6 +1,6 @@
 #include "play/Shooting.h"
 
-#include "world/DeathKinds.h"
+#include "world/DeathRows.h"
 #include "world/EntityTable.h"
 #include "world/GameState.h"
 #include "world/Handles.h"
@@ -44,57 +44,61 @@ HitRect FireRect(int row) {
     return {ScreenX(FireTable, row), CellInt(FireTable, FireColumn::Y, row), size, size};
 }
 
-// The lowest row of the table under the shot square, or -1.
-template <typename RectOfRow>
-int FirstRowHit(const EntityTable& table, RectOfRow rectOf) {
-    const int rows = RowCount(table);
+// What a shot can hit, in the order it tries them: skulls before cacos
+// before fires, whatever is drawn on top. Each kind gives its table, the
+// rectangle a row is hit in, the death row it leaves (the column kept as its
+// Extra, or none), the sample of its death and its points.
+struct TargetKind {
+    EntityTable* table;
+    HitRect (*rectOf)(int row);
+    int32_t deathKind;
+    int extraColumn;
+    uint32_t SampleSetRecord::*deathSample;
+    int32_t SettingsRecord::*score;
+};
+
+constexpr int NoExtra = -1;
+
+const TargetKind TargetKinds[] = {
+    {&SkullTable, SkullRect, DeathKind::Skull, SkullColumn::Mode, &SampleSetRecord::SndLostDie,
+     &SettingsRecord::LostScore},
+    {&CacoTable, CacoRect, DeathKind::Caco, NoExtra, &SampleSetRecord::SndCacoDie,
+     &SettingsRecord::CacoScore},
+    {&FireTable, FireRect, DeathKind::Fire, FireColumn::Growth, &SampleSetRecord::SndFireDie,
+     &SettingsRecord::FireScore},
+};
+
+// Every table keeps X and Y as its first two columns.
+static_assert(SkullColumn::X == 0 && CacoColumn::X == 0 && FireColumn::X == 0);
+static_assert(SkullColumn::Y == 1 && CacoColumn::Y == 1 && FireColumn::Y == 1);
+constexpr int XColumn = 0;
+constexpr int YColumn = 1;
+
+// The lowest row of the kind's table under the shot square, or -1.
+int FirstRowHit(const TargetKind& kind) {
+    const HitRect shot = ShotRect();
+    const int rows = RowCount(*kind.table);
     for (int row = 0; row < rows; ++row) {
-        if (RectOverlaps(ShotRect(), rectOf(row))) {
+        if (RectOverlaps(shot, kind.rectOf(row))) {
             return row;
         }
     }
     return -1;
 }
 
-bool HitSkull() {
-    const int row = FirstRowHit(SkullTable, SkullRect);
+// The first row of the kind under the shot dies: its death row is added, the
+// row leaves its table, its death sample plays and its points are scored.
+bool Hit(const TargetKind& kind) {
+    const int row = FirstRowHit(kind);
     if (row < 0) {
         return false;
     }
-    AppendRow(DeathTable, {CellInt(SkullTable, SkullColumn::X, row),
-                           CellInt(SkullTable, SkullColumn::Y, row), DeathKind::Skull, 1,
-                           DeathLastFrame::Skull, CellInt(SkullTable, SkullColumn::Mode, row)});
-    DeleteRow(SkullTable, row);
-    PlaySampleIfSoundOn(SampleSet.SndLostDie);
-    GameState.Score = WrapAdd(GameState.Score, Settings.LostScore);
-    return true;
-}
-
-bool HitCaco() {
-    const int row = FirstRowHit(CacoTable, CacoRect);
-    if (row < 0) {
-        return false;
-    }
-    AppendRow(DeathTable,
-              {CellInt(CacoTable, CacoColumn::X, row), CellInt(CacoTable, CacoColumn::Y, row),
-               DeathKind::Caco, 1, DeathLastFrame::Caco, 0});
-    DeleteRow(CacoTable, row);
-    PlaySampleIfSoundOn(SampleSet.SndCacoDie);
-    GameState.Score = WrapAdd(GameState.Score, Settings.CacoScore);
-    return true;
-}
-
-bool HitFire() {
-    const int row = FirstRowHit(FireTable, FireRect);
-    if (row < 0) {
-        return false;
-    }
-    AppendRow(DeathTable, {CellInt(FireTable, FireColumn::X, row),
-                           CellInt(FireTable, FireColumn::Y, row), DeathKind::Fire, 1,
-                           DeathLastFrame::Fire, CellInt(FireTable, FireColumn::Growth, row)});
-    DeleteRow(FireTable, row);
-    PlaySampleIfSoundOn(SampleSet.SndFireDie);
-    GameState.Score = WrapAdd(GameState.Score, Settings.FireScore);
+    EntityTable& table = *kind.table;
+    const int32_t extra = kind.extraColumn == NoExtra ? 0 : CellInt(table, kind.extraColumn, row);
+    AppendDeath(CellInt(table, XColumn, row), CellInt(table, YColumn, row), kind.deathKind, extra);
+    DeleteRow(table, row);
+    PlaySampleIfSoundOn(SampleSet.*kind.deathSample);
+    GameState.Score = WrapAdd(GameState.Score, Settings.*kind.score);
     return true;
 }
 
@@ -109,12 +113,10 @@ bool RectOverlaps(HitRect a, HitRect b) {
 void FireShot() {
     // The round is spent whether or not anything is hit.
     GameState.Ammo = WrapSub(GameState.Ammo, 1);
-    // Skulls before cacos before fires, whatever is drawn on top; one hit at most.
-    if (HitSkull()) {
-        return;
+    // One hit at most: the first kind with a row under the shot.
+    for (const TargetKind& kind : TargetKinds) {
+        if (Hit(kind)) {
+            return;
+        }
     }
-    if (HitCaco()) {
-        return;
-    }
-    HitFire();
 }

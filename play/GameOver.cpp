@@ -1,6 +1,5 @@
 #include "play/GameOver.h"
 
-#include "play/ProcessHook.h"
 #include "world/GameStart.h"
 #include "world/GameState.h"
 #include "world/Handles.h"

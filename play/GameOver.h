@@ -6,6 +6,9 @@
 // GameOverTimer; called once per lost game, while GameOverStep is still 0.
 void StartGameOver();
 
+// Handler of each GameOverTimer: one step of the sequence.
+void StepGameOver();
+
 // A new game from the game-over state. A restart before the sequence has
 // reached its last step also stops the GameOverTimer still running, so the
 // new game never sees a game-over step.

@@ -1,5 +1,7 @@
-// What the engine needs of a window system and renderer. One backend, on
-// SDL, lives in sdl/; nothing else in the engine includes SDL.
+// What the engine needs of a window system and renderer. Its two
+// implementations, on SDL, live in sdl/: a window, and a headless one that
+// draws into memory. Apart from them only the sound code (audio/) includes
+// SDL, behind a seam of its own.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,8 @@
 
 namespace velmorine {
 
+// What the window backend is opened with (the headless one needs none).
 struct BackendOptions {
-    bool headless = false;  // no window: a software renderer into memory
     std::string title;
     int32_t windowWidth = 640;  // the window's first size
     int32_t windowHeight = 480;
@@ -57,6 +59,8 @@ class Backend {
     virtual void SleepMs(double ms) = 0;
 };
 
-std::unique_ptr<Backend> MakeSdlBackend();
+std::unique_ptr<Backend> MakeSdlWindowBackend();
+// No window and no devices: a software renderer into a frame in memory.
+std::unique_ptr<Backend> MakeSdlHeadlessBackend();
 
 }  // namespace velmorine

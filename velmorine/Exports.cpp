@@ -2,7 +2,7 @@
 // does; unknown handles and null texts or names do nothing.
 #include <cstdint>
 
-#include "velmorine/Export.h"
+#include "velmorine/ExportedOperations.h"
 #include "velmorine/FrameLoop.h"
 
 using velmorine::FrameLoop;

@@ -41,9 +41,8 @@ bool FrameLoop::Run() {
         std::fprintf(stderr, "Velmorine: the screen is always 640x480, not %dx%d\n", init_.width,
                      init_.height);
     }
-    backend_ = MakeSdlBackend();
+    backend_ = config_.headless ? MakeSdlHeadlessBackend() : MakeSdlWindowBackend();
     BackendOptions options;
-    options.headless = config_.headless;
     options.title = config_.title;
     options.windowWidth = config_.windowWidth;
     options.windowHeight = config_.windowHeight;

@@ -23,15 +23,7 @@ uint32_t FontStore::Load(const char* file) {
             std::fprintf(stderr, "Velmorine: cannot load font %s: %s\n", file, why.c_str());
         }
     }
-    entries_.push_back(std::move(entry));
-    return uint32_t(entries_.size());
-}
-
-uint32_t FontStore::Add(DftFont font) {
-    Entry entry;
-    entry.font = std::make_unique<DftFont>(std::move(font));
-    entries_.push_back(std::move(entry));
-    return uint32_t(entries_.size());
+    return entries_.Add(std::move(entry));
 }
 
 void FontStore::Upload(Backend& backend, Entry& entry) {
@@ -55,11 +47,11 @@ void FontStore::Upload(Backend& backend, Entry& entry) {
 
 void FontStore::Draw(Backend& backend, uint32_t handle, int32_t x, int32_t y, const char* text,
                      uint32_t colour, int32_t alpha, double scale) {
-    if (text == nullptr || handle == 0 || handle > entries_.size() || !(scale > 0) ||
-        !std::isfinite(scale)) {
+    Entry* found = entries_.Find(handle);
+    if (text == nullptr || found == nullptr || !(scale > 0) || !std::isfinite(scale)) {
         return;
     }
-    Entry& entry = entries_[handle - 1];
+    Entry& entry = *found;
     if (!entry.font) {
         return;
     }

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "velmorine/Backend.h"
+#include "velmorine/core/HandleStore.h"
 #include "velmorine/font/DftFont.h"
 
 namespace velmorine {
@@ -19,7 +19,6 @@ class FontStore {
     // Always a handle (from 1); a file that cannot be read or is not a valid
     // font gives a handle that draws nothing, and one line on standard error.
     uint32_t Load(const char* file);
-    uint32_t Add(DftFont font);
 
     void Draw(Backend& backend, uint32_t handle, int32_t x, int32_t y, const char* text,
               uint32_t colour, int32_t alpha, double scale);
@@ -34,7 +33,7 @@ class FontStore {
     };
     void Upload(Backend& backend, Entry& entry);
 
-    std::vector<Entry> entries_;  // handle - 1
+    HandleStore<Entry> entries_;
 };
 
 }  // namespace velmorine

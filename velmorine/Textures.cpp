@@ -27,8 +27,7 @@ uint32_t TextureStore::Load(const char* file, uint32_t transparentColour) {
 }
 
 uint32_t TextureStore::Add(Image image) {
-    entries_.push_back(Entry{std::move(image), 0, false});
-    return uint32_t(entries_.size());
+    return entries_.Add(Entry{std::move(image), 0, false});
 }
 
 BackendTexture TextureStore::Upload(Backend& backend, Entry& entry) {
@@ -49,16 +48,16 @@ void TextureStore::DrawFrame(Backend& backend, uint32_t handle, int32_t x, int32
                              int32_t frame, bool mirror) {
     // Culling first: a draw wholly off the screen costs a few comparisons.
     const auto destination = VisibleDestination(x, y, width, height);
-    if (!destination || handle == 0 || handle > entries_.size()) {
+    Entry* entry = entries_.Find(handle);
+    if (!destination || entry == nullptr) {
         return;
     }
-    Entry& entry = entries_[handle - 1];
     const auto source =
-        SpriteFrameSource(entry.image.width, entry.image.height, framesAcross, framesDown, frame);
+        SpriteFrameSource(entry->image.width, entry->image.height, framesAcross, framesDown, frame);
     if (!source) {
         return;
     }
-    const BackendTexture texture = Upload(backend, entry);
+    const BackendTexture texture = Upload(backend, *entry);
     if (texture == 0) {
         return;
     }

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "velmorine/Backend.h"
+#include "velmorine/core/HandleStore.h"
 #include "velmorine/core/Image.h"
 
 namespace velmorine {
@@ -17,6 +17,7 @@ class TextureStore {
     // Always a handle (from 1); a file that cannot be read or decoded gives
     // a handle that draws nothing, and one line on standard error.
     uint32_t Load(const char* file, uint32_t transparentColour);
+    // A picture made in memory (the benchmarks draw one).
     uint32_t Add(Image image);
 
     void DrawWhole(Backend& backend, uint32_t handle, int32_t x, int32_t y, int32_t width,
@@ -36,7 +37,7 @@ class TextureStore {
     };
     BackendTexture Upload(Backend& backend, Entry& entry);
 
-    std::vector<Entry> entries_;  // handle - 1
+    HandleStore<Entry> entries_;
 };
 
 }  // namespace velmorine

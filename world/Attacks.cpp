@@ -1,6 +1,6 @@
 #include "world/Attacks.h"
 
-#include "world/DeathKinds.h"
+#include "world/DeathRows.h"
 #include "world/EntityTable.h"
 #include "world/GameState.h"
 #include "world/Handles.h"
@@ -21,10 +21,16 @@ constexpr int32_t CacoAttackBottom = 179;
 constexpr int32_t HurtLeft = 0;
 constexpr int32_t HurtRight = 619;
 
-// A caco spits its fire on the attack step that brings its frame to 4.
+// An attacking caco starts on this frame and spits its fire on the attack
+// step that brings its frame to 4.
+constexpr int32_t FirstAttackFrame = 1;
 constexpr int32_t SpitFrame = 4;
-// A charge ends once the skull has grown this far (odd growth ends at 41).
+// A charging skull starts at this growth; the charge ends once it has grown
+// this far (odd growth ends at 41).
+constexpr int32_t ChargeStartGrowth = 2;
 constexpr int32_t ChargeEndGrowth = 40;
+// A fire bursts when its growth is exactly this.
+constexpr int32_t FireBurstGrowth = 40;
 
 bool InAttackColumns(int32_t x) {
     int32_t screenX = ScreenX(x);
@@ -69,17 +75,17 @@ void StartCacoAttack() {
     if (!InAttackColumns(x) || y < CacoAttackTop || y > CacoAttackBottom) {
         return;
     }
-    if (CellIs(CacoTable, CacoColumn::Mode, row, "10")) {
+    if (CellInt(CacoTable, CacoColumn::Mode, row) == AttackingMode) {
         return;
     }
-    SetCellText(CacoTable, CacoColumn::Mode, row, "10");
-    SetCellText(CacoTable, CacoColumn::AttackFrame, row, "1");
+    SetCellInt(CacoTable, CacoColumn::Mode, row, AttackingMode);
+    SetCellInt(CacoTable, CacoColumn::AttackFrame, row, FirstAttackFrame);
 }
 
 void StepCacoAttack() {
     int count = RowCount(CacoTable);
     for (int row = 0; row < count; ++row) {
-        if (!CellIs(CacoTable, CacoColumn::Mode, row, "10")) {
+        if (CellInt(CacoTable, CacoColumn::Mode, row) != AttackingMode) {
             continue;
         }
         int32_t frame = WrapAdd(CellInt(CacoTable, CacoColumn::AttackFrame, row), 1);
@@ -106,12 +112,12 @@ void StartSkullAttack() {
     if (!InAttackColumns(CellInt(SkullTable, SkullColumn::X, row))) {
         return;
     }
-    if (CellIs(SkullTable, SkullColumn::Mode, row, "10")) {
+    if (CellInt(SkullTable, SkullColumn::Mode, row) == AttackingMode) {
         return;
     }
     PlaySampleIfSoundOn(SampleSet.SndSkullAtack);
-    SetCellText(SkullTable, SkullColumn::Mode, row, "10");
-    SetCellText(SkullTable, SkullColumn::Anim, row, "2");
+    SetCellInt(SkullTable, SkullColumn::Mode, row, AttackingMode);
+    SetCellInt(SkullTable, SkullColumn::Anim, row, ChargeStartGrowth);
 }
 
 void GrowFires() {
@@ -124,15 +130,15 @@ void GrowFires() {
         SetCellInt(FireTable, FireColumn::Growth, row, WrapAdd(growth, 2));
     }
 
-    // Burst scan: every fire whose Growth is the text "40" bursts, in row
+    // Burst scan: every fire whose Growth is FireBurstGrowth bursts, in row
     // order. Looking at a fire again does not change it, so one scan serves.
     RemoveRowsWhere(FireTable, [](int row) {
-        if (!CellIs(FireTable, FireColumn::Growth, row, "40")) {
+        if (CellInt(FireTable, FireColumn::Growth, row) != FireBurstGrowth) {
             return false;
         }
         int32_t x = CellInt(FireTable, FireColumn::X, row);
-        AppendRow(DeathTable, {x, CellInt(FireTable, FireColumn::Y, row), DeathKind::Fire, 1,
-                               DeathLastFrame::Fire, CellInt(FireTable, FireColumn::Growth, row)});
+        AppendDeath(x, CellInt(FireTable, FireColumn::Y, row), DeathKind::Fire,
+                    CellInt(FireTable, FireColumn::Growth, row));
         HurtIfInView(x, SampleSet.SndFireDie);
         return true;
     });
@@ -141,7 +147,7 @@ void GrowFires() {
 void StepSkullCharge() {
     int count = RowCount(SkullTable);
     for (int row = 0; row < count; ++row) {
-        if (CellIs(SkullTable, SkullColumn::Mode, row, "10")) {
+        if (CellInt(SkullTable, SkullColumn::Mode, row) == AttackingMode) {
             int32_t growth = CellInt(SkullTable, SkullColumn::Anim, row);
             SetCellInt(SkullTable, SkullColumn::Anim, row, WrapAdd(growth, 2));
         }
@@ -157,8 +163,7 @@ void StepSkullCharge() {
             return false;
         }
         int32_t x = CellInt(SkullTable, SkullColumn::X, row);
-        AppendRow(DeathTable, {x, CellInt(SkullTable, SkullColumn::Y, row), DeathKind::Skull, 1,
-                               DeathLastFrame::Skull, growth});
+        AppendDeath(x, CellInt(SkullTable, SkullColumn::Y, row), DeathKind::Skull, growth);
         HurtIfInView(x, SampleSet.SndLostDie);
         return true;
     });

@@ -1,5 +1,6 @@
 #include "world/DeathAnimations.h"
 
+#include "world/DeathRows.h"
 #include "world/EntityTable.h"
 #include "world/Wrapping.h"
 
@@ -19,23 +20,23 @@ void StepDeathFrames() {
     }
 
     // End scan. A skull or fire row ends on its last frame. A caco row that
-    // has reached its last frame goes back to "6", so the last frame is never
-    // shown and frame 6 stays up while the caco falls.
+    // has reached its last frame goes back to FallingCacoFrame (6), so the
+    // last frame is never shown and frame 6 stays up while the caco falls.
     //
     // Looking at a row again after a removal changes nothing (a caco row is
-    // set to the same "6" again, the other rows stay short of their last
+    // set to the same frame again, the other rows stay short of their last
     // frame), so one scan gives what a scan restarted at every removal gives.
     RemoveRowsWhere(DeathTable, [](int row) {
         bool onLastFrame =
             CellTextEquals(DeathTable, DeathColumn::Frame, DeathColumn::LastFrame, row);
-        bool skullOrFire = CellIs(DeathTable, DeathColumn::Kind, row, "2") ||
-                           CellIs(DeathTable, DeathColumn::Kind, row, "3");
+        const int32_t kind = CellInt(DeathTable, DeathColumn::Kind, row);
+        bool skullOrFire = kind == DeathKind::Skull || kind == DeathKind::Fire;
         if (onLastFrame && skullOrFire) {
             return true;
         }
         if (!CellTextBefore(DeathTable, DeathColumn::Frame, DeathColumn::LastFrame, row) &&
-            CellIs(DeathTable, DeathColumn::Kind, row, "1")) {
-            SetCellText(DeathTable, DeathColumn::Frame, row, "6");
+            kind == DeathKind::Caco) {
+            SetCellInt(DeathTable, DeathColumn::Frame, row, FallingCacoFrame);
         }
         return false;
     });
@@ -44,7 +45,7 @@ void StepDeathFrames() {
 void StepDeathFall() {
     int count = RowCount(DeathTable);
     for (int row = 0; row < count; ++row) {
-        if (CellIs(DeathTable, DeathColumn::Kind, row, "1")) {
+        if (CellInt(DeathTable, DeathColumn::Kind, row) == DeathKind::Caco) {
             int32_t y = CellInt(DeathTable, DeathColumn::Y, row);
             SetCellInt(DeathTable, DeathColumn::Y, row, WrapAdd(y, FallStep));
         }

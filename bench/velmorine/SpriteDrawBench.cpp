@@ -59,10 +59,9 @@ std::vector<Sprite> Spread(int64_t count, bool offScreen) {
 }
 
 void EngineFrames(benchmark::State& state, bool offScreen) {
-    auto backend = MakeSdlBackend();
+    auto backend = MakeSdlHeadlessBackend();
     std::string error;
     BackendOptions options;
-    options.headless = true;
     if (!backend->Open(options, &error)) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks that the README tells the truth about what ships: its settings
 table lists the keys of app/setup.ini in the file's order with the shipped
-values, and the screenshot it shows is a 640x480 picture from the game.
+values, those are the keys the game reads (world/SettingsList.h) in the
+order it reads them, and the screenshot it shows is a 640x480 picture from
+the game.
     check_readme.py SOURCE_DIR"""
 
 import os
@@ -28,6 +30,11 @@ def shipped_settings(path):
     return values
 
 
+def read_keys(path):
+    with open(path, encoding="utf-8") as f:
+        return re.findall(r"^\s*SETTING_(?:NUMBER|SWITCH)\((\w+),", f.read(), flags=re.MULTILINE)
+
+
 def readme_settings(text):
     return re.findall(r"^\| `(\w+)` \| (-?[0-9A-Fa-fx$]+) \|", text, flags=re.MULTILINE)
 
@@ -44,6 +51,10 @@ def main(argv):
     told = readme_settings(text)
     checks.that(told == shipped, "the README's settings table matches app/setup.ini",
                 f"differing rows: {sorted(set(told) ^ set(shipped))}")
+    keys = read_keys(os.path.join(source, "world", "SettingsList.h"))
+    told_keys = [key for key, _ in told]
+    checks.that(told_keys == keys, "the README's settings table lists the keys the game reads",
+                f"expected {keys}, got {told_keys}")
     checks.that("](docs/screenshot.png)" in text, "the README shows docs/screenshot.png")
     picture = images.read_png(os.path.join(source, "docs", "screenshot.png"))
     checks.that((picture.width, picture.height) == (640, 480), "the screenshot is a whole frame")

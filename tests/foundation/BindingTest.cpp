@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineEntryPointList.h"
 #include "engine/Velmorine_header.h"
 #include "tests/foundation/FoundationTestSupport.h"
 
@@ -80,11 +79,11 @@ struct BoundEntry {
 
 std::vector<BoundEntry> BoundEntries() {
     std::vector<BoundEntry> entries;
-#define ENTRY_CALLED(name) \
+#define ENTRY_CALLED(result, name, parameters, arguments) \
     entries.push_back({#name, true, reinterpret_cast<void*>(EngineBinding.name)});
 #define ENTRY_UNCALLED(name) \
     entries.push_back({#name, false, reinterpret_cast<void*>(EngineBinding.name)});
-    GALLERY_ENGINE_ENTRY_POINTS(ENTRY_CALLED, ENTRY_UNCALLED)
+    VELMORINE_ENTRY_POINTS(ENTRY_CALLED, ENTRY_UNCALLED)
 #undef ENTRY_CALLED
 #undef ENTRY_UNCALLED
     return entries;

@@ -12,31 +12,10 @@ namespace {
 // compared and printed at once.
 std::string Describe(const SettingsRecord& s) {
     std::string text;
-    auto add = [&text](const char* name, int64_t value) {
-        text += std::string(name) + "=" + std::to_string(value) + " ";
-    };
-    add("sound", s.sound);
-    add("pause", s.pause);
-    add("CacoTimerSpeed", s.CacoTimerSpeed);
-    add("speed", s.speed);
-    add("ShootSpeed", s.ShootSpeed);
-    add("ShootPause", s.ShootPause);
-    add("SkullAnimtaionSpeed", s.SkullAnimtaionSpeed);
-    add("SkullNewAtackSpeed", s.SkullNewAtackSpeed);
-    add("SkullAtackSpeed", s.SkullAtackSpeed);
-    add("CacoNewAtackSpeed", s.CacoNewAtackSpeed);
-    add("CacoAtackSpeed", s.CacoAtackSpeed);
-    add("FireMoveSpeed", s.FireMoveSpeed);
-    add("FireAnimSpeed", s.FireAnimSpeed);
-    add("DethTime", s.DethTime);
-    add("DethTimeMove", s.DethTimeMove);
-    add("CacoScore", s.CacoScore);
-    add("FireScore", s.FireScore);
-    add("LostScore", s.LostScore);
-    add("CacoTime", s.CacoTime);
-    add("LostTime", s.LostTime);
-    add("Music", s.Music);
-    add("GameOverTime", s.GameOverTime);
+#define DESCRIBE_SETTING(key, fallback) \
+    text.append(#key).append("=").append(std::to_string(int64_t{s.key})).append(" ");
+    GALLERY_SETTINGS(DESCRIBE_SETTING, DESCRIBE_SETTING)
+#undef DESCRIBE_SETTING
     return text;
 }
 

@@ -23,13 +23,13 @@ const std::string CorruptedMessage = "Velmorine header: Corrupted Velmorine DLL!
 
 // The engine's calls of a whole run, up to the start of the engine.
 const std::string EngineCalls =
-    "DLL_ver\n"
+    "DLL_ver()\n"
     "RegProcedure(0)\n"
     "RegProcedure(1)\n"
     "RegProcedure(2)\n"
-    "PleaseNoLogo\n"
+    "PleaseNoLogo()\n"
     "SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1)\n"
-    "StartEngine\n";
+    "StartEngine()\n";
 
 // A game folder of its own: the program under a given file name, and the
 // engine's log.

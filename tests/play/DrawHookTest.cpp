@@ -218,15 +218,22 @@ TEST_F(DrawHookTest, DeathSpritesBySizeOfKindAndExtra) {
 }
 
 TEST_F(DrawHookTest, OneBulletPerRoundRightAligned) {
-    for (int ammo : {-1, 0, 1, 3, 5}) {
-        GameState.Ammo = ammo;
+    struct Case {
+        int ammo;
+        std::vector<int> xs;  // the bullets from left to right, 26 pixels apart
+    };
+    const std::vector<Case> cases = {
+        {-1, {}}, {0, {}}, {1, {614}}, {3, {562, 588, 614}}, {5, {510, 536, 562, 588, 614}},
+    };
+    for (const Case& c : cases) {
+        GameState.Ammo = c.ammo;
         engine.ClearCalls();
         DrawAmmo();
         std::vector<std::string> expected;
-        for (int n = ammo; n >= 1; --n) {
-            expected.push_back(Sprite(Tex(Bullet), 640 - n * 26, 399, 24, 80, 1, 1));
+        for (int x : c.xs) {
+            expected.push_back(Sprite(Tex(Bullet), x, 399, 24, 80, 1, 1));
         }
-        EXPECT_EQ(engine.calls, expected) << "Ammo " << ammo;
+        EXPECT_EQ(engine.calls, expected) << "Ammo " << c.ammo;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "play/GameOver.h"
 #include "play/ProcessHook.h"
 #include "tests/play/PlayFixture.h"
 

@@ -16,11 +16,21 @@ class ShotCycleTest : public PlayFixture {
         Settings.ShootPause = 400;
         engine.TimerOf(ShotTimer).interval = Settings.ShootSpeed;
     }
-    // The gun as the next frame shows it.
+    // The gun as the next frame shows it: the one draw of either gun picture
+    // (the gun at rest is texture 5, the firing gun texture 6).
     std::string GunDrawn() {
         engine.ClearCalls();
         DrawHook();
-        return engine.calls[engine.calls.size() - 3];  // before the crosshair and End2D
+        std::vector<std::string> gun;
+        for (const std::string& call : engine.CallsNamed({"DrawSprite2D_Simple"})) {
+            for (uint32_t texture : {Tex(5), Tex(6)}) {
+                if (call.rfind("DrawSprite2D_Simple(" + std::to_string(texture) + ",", 0) == 0) {
+                    gun.push_back(call);
+                }
+            }
+        }
+        EXPECT_EQ(gun.size(), 1u) << "expected one draw of the gun, got " << gun.size();
+        return gun.empty() ? std::string() : gun.front();
     }
 };
 

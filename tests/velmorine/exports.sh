@@ -3,12 +3,12 @@
 # point, and no other name of its own: no stand-ins for the names the game
 # binds but never calls, and nothing of the engine's inner modules. The
 # linker's own marks (__bss_start, _edata, _end) are not names of the engine.
+#
+#   exports.sh LIBRARY NAME...   (the names of the interface list)
 set -euo pipefail
 library=$1
-expected="AddTimer Begin2D DLL_ver DirectSoundInit DisableTimer DrawSprite2D_Simple DrawText2D
-DrawTexture2D_Simple EnableTimer End2D GetMousePos IsKeyPressed IsLeftMouseButtonPressed
-IsRightMouseButtonPressed LoadFontFromFile LoadSample LoadTextureFromFile PlayMusic PlaySample
-PleaseNoLogo QuitEngine RegProcedure SetEngineInitParametrs SetTimerInterval StartEngine StopMusic"
+shift
+expected="$*"
 exported=$(nm -D --defined-only "$library" | awk '{ print $NF }' |
   grep -vx -e __bss_start -e _edata -e _end | LC_ALL=C sort)
 wanted=$(printf '%s\n' $expected | LC_ALL=C sort)

@@ -12,8 +12,8 @@
 
 #include "tests/velmorine_audio/DiskOutput.h"
 #include "tests/velmorine_audio/SoundFiles.h"
+#include "velmorine/ExportedOperations.h"
 #include "velmorine/audio/OutputStage.h"
-#include "velmorine/audio/SoundExports.h"
 #include "velmorine/audio/SoundSystem.h"
 
 namespace velmorine::testing {

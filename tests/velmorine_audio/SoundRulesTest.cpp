@@ -5,32 +5,10 @@
 
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/ChunkLengths.h"
-#include "velmorine/audio/HandleTable.h"
 #include "velmorine/core/FileAccess.h"
 
 namespace velmorine::audio {
 namespace {
-
-TEST(HandleTable, EveryAddIsANewNonZeroHandle) {
-    HandleTable<int> table;
-    int first = 1;
-    const uint32_t a = table.Add(&first);
-    const uint32_t b = table.Add(&first);  // the same item again
-    const uint32_t silent = table.Add(nullptr);
-    EXPECT_NE(a, 0u);
-    EXPECT_NE(a, b);
-    EXPECT_NE(b, silent);
-    EXPECT_EQ(table.Find(a), &first);
-    EXPECT_EQ(table.Find(b), &first);
-    EXPECT_EQ(table.Find(silent), nullptr);
-    EXPECT_EQ(table.Find(0), nullptr);
-    EXPECT_EQ(table.Find(silent + 1), nullptr);
-    EXPECT_EQ(table.Find(0xFFFFFFFF), nullptr);
-
-    EXPECT_EQ(table.TakeAll(), (std::vector<int*>{&first, &first, nullptr}));
-    EXPECT_EQ(table.Find(a), nullptr);
-    EXPECT_EQ(table.Add(nullptr), 1u);
-}
 
 TEST(FileNames, EitherSeparatorBecomesTheNativeOne) {
     EXPECT_EQ(NativePath("data\\sound\\fire.wav"), "data/sound/fire.wav");

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineEntryPointList.h"
 #include "engine/Velmorine_header.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -15,16 +14,18 @@ namespace {
 int BoundCount() {
     int count = 0;
 #define COUNT_ENTRY(name) count += EngineBinding.name != nullptr;
-    GALLERY_ENGINE_ENTRY_POINTS(COUNT_ENTRY, COUNT_ENTRY)
+#define COUNT_OPERATION(result, name, parameters, arguments) COUNT_ENTRY(name)
+    VELMORINE_ENTRY_POINTS(COUNT_OPERATION, COUNT_ENTRY)
+#undef COUNT_OPERATION
 #undef COUNT_ENTRY
     return count;
 }
 
 std::vector<std::string> CalledNames() {
     std::vector<std::string> names;
-#define NAME_OF(name) names.push_back(#name);
+#define NAME_OF(result, name, parameters, arguments) names.push_back(#name);
 #define SKIP(name)
-    GALLERY_ENGINE_ENTRY_POINTS(NAME_OF, SKIP)
+    VELMORINE_ENTRY_POINTS(NAME_OF, SKIP)
 #undef NAME_OF
 #undef SKIP
     return names;

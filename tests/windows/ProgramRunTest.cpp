@@ -19,13 +19,13 @@ const std::string CorruptedMessage = "Velmorine header: Corrupted Velmorine DLL!
 const std::string NoProcessMessage = "Velmorine header: Couldn't find process \"Launcher.exe\"!\n";
 
 const std::string EngineCalls =
-    "DLL_ver\n"
+    "DLL_ver()\n"
     "RegProcedure(0)\n"
     "RegProcedure(1)\n"
     "RegProcedure(2)\n"
-    "PleaseNoLogo\n"
+    "PleaseNoLogo()\n"
     "SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1)\n"
-    "StartEngine\n";
+    "StartEngine()\n";
 
 class WindowsProgramRunTest : public ::testing::Test {
   protected:

@@ -160,11 +160,4 @@ TEST(EntityTable, RemoveRowsWhereVisitsEachRowOnceInOrderAndKeepsTheRest) {
     EXPECT_EQ(RowCount(table), 0);
 }
 
-TEST(EntityTable, TheFourTablesHaveTheirColumns) {
-    EXPECT_EQ(CacoTable.ColumnCount(), 4);
-    EXPECT_EQ(SkullTable.ColumnCount(), 4);
-    EXPECT_EQ(FireTable.ColumnCount(), 3);
-    EXPECT_EQ(DeathTable.ColumnCount(), 6);
-}
-
 }  // namespace

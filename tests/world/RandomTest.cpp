@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "world/Random.h"
 
@@ -42,11 +43,23 @@ TEST(Random, TheSameSeedGivesTheSameDraws) {
 }
 
 TEST(Random, TheOverrideTakesTheDrawsAndGivesThemBack) {
+    SeedRandom(3);
+    std::vector<int32_t> seeded;
+    for (int i = 0; i < 20; ++i) {
+        seeded.push_back(RandomBelow(1000));
+    }
+
     SetRandomOverrideForTests([](int32_t n) { return n - 1; });
     EXPECT_EQ(RandomBelow(5), 4);
+    EXPECT_EQ(RandomBelow(1000), 999);
+    // An empty override clears the old one: the seeded draws come back.
     SetRandomOverrideForTests({});
     SeedRandom(3);
-    EXPECT_LT(RandomBelow(5), 5);
+    std::vector<int32_t> after;
+    for (int i = 0; i < 20; ++i) {
+        after.push_back(RandomBelow(1000));
+    }
+    EXPECT_EQ(after, seeded);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/world/WorldFixture.h"
 #include "world/Attacks.h"
 #include "world/DeathAnimations.h"
-#include "world/DeathKinds.h"
+#include "world/DeathRows.h"
 #include "world/EntityTable.h"
 #include "world/GameStart.h"
 #include "world/GameState.h"
@@ -37,22 +37,19 @@ void ShootSomething(uint32_t pick) {
     }
     int index = static_cast<int>(pick % static_cast<uint32_t>(total));
     if (index < skulls) {
-        AppendRow(DeathTable,
-                  {CellInt(SkullTable, SkullColumn::X, index),
-                   CellInt(SkullTable, SkullColumn::Y, index), DeathKind::Skull, 1,
-                   DeathLastFrame::Skull, CellInt(SkullTable, SkullColumn::Mode, index)});
+        AppendDeath(CellInt(SkullTable, SkullColumn::X, index),
+                    CellInt(SkullTable, SkullColumn::Y, index), DeathKind::Skull,
+                    CellInt(SkullTable, SkullColumn::Mode, index));
         DeleteRow(SkullTable, index);
     } else if ((index -= skulls) < cacos) {
-        AppendRow(DeathTable, {CellInt(CacoTable, CacoColumn::X, index),
-                               CellInt(CacoTable, CacoColumn::Y, index), DeathKind::Caco, 1,
-                               DeathLastFrame::Caco, 0});
+        AppendDeath(CellInt(CacoTable, CacoColumn::X, index),
+                    CellInt(CacoTable, CacoColumn::Y, index), DeathKind::Caco, 0);
         DeleteRow(CacoTable, index);
     } else {
         index -= cacos;
-        AppendRow(DeathTable,
-                  {CellInt(FireTable, FireColumn::X, index),
-                   CellInt(FireTable, FireColumn::Y, index), DeathKind::Fire, 1,
-                   DeathLastFrame::Fire, CellInt(FireTable, FireColumn::Growth, index)});
+        AppendDeath(CellInt(FireTable, FireColumn::X, index),
+                    CellInt(FireTable, FireColumn::Y, index), DeathKind::Fire,
+                    CellInt(FireTable, FireColumn::Growth, index));
         DeleteRow(FireTable, index);
     }
 }
@@ -60,13 +57,6 @@ void ShootSomething(uint32_t pick) {
 void ExpectSound(const EntityTable& table, const char* name) {
     for (const auto& column : table.Columns()) {
         ASSERT_EQ(static_cast<int>(column.size()), RowCount(table)) << name << ": ragged columns";
-    }
-    for (int column = 0; column < table.ColumnCount(); ++column) {
-        for (int row = 0; row < RowCount(table); ++row) {
-            std::string text = CellText(table, column, row);
-            ASSERT_EQ(text, std::to_string(CellInt(table, column, row))) << name;
-            ASSERT_TRUE(CellIs(table, column, row, text)) << name;
-        }
     }
 }
 

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "Bytes.h"
 #include "Cp1251.h"
+#include "velmorine/font/DftFontWriter.h"
 
 namespace assetgen {
 
 namespace {
-
-constexpr uint32_t kHeaderBytes = 20;
-constexpr uint32_t kGlyphEntryBytes = 16;
-constexpr uint32_t kFirstBitmap = kHeaderBytes + 256 * kGlyphEntryBytes;
 
 int16_t ClampI16(int v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
@@ -49,39 +46,23 @@ std::vector<uint8_t> MakeDftFont(FontFace& face, const DftSettings& settings) {
         }
     }
 
-    Bytes b;
-    b.Text("DFT1");
-    b.U16le(1);
-    b.U16le(static_cast<uint32_t>(settings.lineHeight));
-    b.U16le(static_cast<uint32_t>(baseline));
-    b.U16le(static_cast<uint32_t>(settings.oversample));
-    b.U16le(256);
-    b.U16le(0);
-    const size_t fileSizeAt = b.Size();
-    b.U32le(0);
-
-    uint32_t offset = kFirstBitmap;
-    for (const GlyphBitmap& g : glyphs) {
-        const bool drawn = g.width > 0 && g.height > 0;
-        b.U32le(drawn ? offset : 0);
-        b.U16le(drawn ? static_cast<uint32_t>(g.width) : 0);
-        b.U16le(drawn ? static_cast<uint32_t>(g.height) : 0);
-        b.U16le(static_cast<uint16_t>(ClampI16(g.left)));
-        b.U16le(static_cast<uint16_t>(ClampI16(baselineStored - g.top)));
-        b.U16le(static_cast<uint16_t>(ClampI16(std::max(0, g.advance))));
-        b.U16le(0);
-        if (drawn) {
-            offset += static_cast<uint32_t>(g.width * g.height);
-        }
-    }
-    for (const GlyphBitmap& g : glyphs) {
+    velmorine::DftFont font;
+    font.lineHeight = static_cast<uint16_t>(settings.lineHeight);
+    font.baseline = static_cast<uint16_t>(baseline);
+    font.oversample = static_cast<uint16_t>(settings.oversample);
+    for (int code = 0; code < 256; ++code) {
+        GlyphBitmap& g = glyphs[code];
+        velmorine::DftGlyph& glyph = font.glyphs[code];
         if (g.width > 0 && g.height > 0) {
-            b.Append(g.coverage);
+            glyph.width = static_cast<uint16_t>(g.width);
+            glyph.height = static_cast<uint16_t>(g.height);
+            glyph.coverage = std::move(g.coverage);
         }
+        glyph.offsetX = ClampI16(g.left);
+        glyph.offsetY = ClampI16(baselineStored - g.top);
+        glyph.advance = ClampI16(std::max(0, g.advance));
     }
-    b.PatchU32le(fileSizeAt, static_cast<uint32_t>(b.Size()));
-    std::vector<uint8_t> out = b.Data();
-    return out;
+    return velmorine::SerializeDftFont(font);
 }
 
 }  // namespace assetgen

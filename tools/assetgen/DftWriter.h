@@ -1,5 +1,6 @@
-// Writes the engine's .dft bitmap font (the layout is described in
-// velmorine/font/dft-format.md) from a TrueType face.
+// Makes the engine's .dft bitmap font from a TrueType face, written by the
+// engine's own writer (velmorine/font/DftFontWriter.h, the layout of
+// velmorine/font/dft-format.md).
 #pragma once
 
 #include <cstdint>

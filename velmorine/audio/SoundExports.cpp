@@ -1,7 +1,7 @@
 // The engine's sound entry points. The second and third values of
 // LoadSample are reserved and ignored; PlayMusic loops for any non-zero
 // second value.
-#include "velmorine/audio/SoundExports.h"
+#include "velmorine/ExportedOperations.h"
 
 #include "velmorine/audio/SoundSystem.h"
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "velmorine/audio/AudioEnvironment.h"
-#include "velmorine/audio/HandleTable.h"
 #include "velmorine/audio/MidiCheck.h"
 #include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SampleDecoding.h"
 #include "velmorine/core/FileAccess.h"
+#include "velmorine/core/HandleStore.h"
 #include "velmorine/core/QuietStandardError.h"
 
 namespace velmorine::audio {
@@ -42,7 +42,11 @@ void Release(Sound& sound);
 // and the device is closed before SDL itself is shut down.
 struct Sound {
     DeviceState device = DeviceState::kClosed;
-    HandleTable<Mix_Chunk> samples;
+    // Every load gets a new handle, even for a file loaded before, so that two
+    // roles can share one file and still be told apart. A handle may stand for
+    // nothing (a file that could not be read, a load without sound): it is
+    // valid, and plays silence.
+    HandleStore<Mix_Chunk*> samples;
     // Lives while the device is open; the device's callback uses it.
     std::unique_ptr<OutputStage> output;
     // Made at the first open and kept to the end, so that a synthesiser and
@@ -209,7 +213,8 @@ uint32_t LoadSample(const char* file) {
 
 void PlaySample(uint32_t sample) {
     Sound& sound = State();
-    Mix_Chunk* chunk = IsOpen() ? sound.samples.Find(sample) : nullptr;
+    Mix_Chunk* const* found = IsOpen() ? sound.samples.Find(sample) : nullptr;
+    Mix_Chunk* chunk = found != nullptr ? *found : nullptr;
     if (chunk == nullptr) {
         return;
     }

@@ -46,7 +46,6 @@ class InputScript {
     // Applies the changes of `frame` to the script source of `input`.
     void Apply(uint64_t frame, InputState& input);
     bool IsEmpty() const { return changes_.empty(); }
-    const std::vector<InputChange>& Changes() const { return changes_; }
 
   private:
     std::vector<InputChange> changes_;  // sorted by frame, stable

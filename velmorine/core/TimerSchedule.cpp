@@ -11,26 +11,11 @@ uint32_t TimerSchedule::Add(int32_t interval, TimerProcedure procedure, double n
     timer.nextDue = now + (interval > 0 ? interval : 0);
     // A timer born during a frame's calls does not run in that frame.
     timer.lastFrameCalled = frame_;
-    timers_.push_back(timer);
-    return uint32_t(timers_.size());
-}
-
-TimerSchedule::Timer* TimerSchedule::Find(uint32_t handle) {
-    if (handle == 0 || handle > timers_.size()) {
-        return nullptr;
-    }
-    return &timers_[handle - 1];
-}
-
-const TimerSchedule::Timer* TimerSchedule::Find(uint32_t handle) const {
-    if (handle == 0 || handle > timers_.size()) {
-        return nullptr;
-    }
-    return &timers_[handle - 1];
+    return timers_.Add(timer);
 }
 
 void TimerSchedule::Enable(uint32_t handle, double now) {
-    Timer* timer = Find(handle);
+    Timer* timer = timers_.Find(handle);
     if (timer == nullptr || timer->enabled) {
         return;
     }
@@ -39,26 +24,21 @@ void TimerSchedule::Enable(uint32_t handle, double now) {
 }
 
 void TimerSchedule::Disable(uint32_t handle) {
-    if (Timer* timer = Find(handle)) {
+    if (Timer* timer = timers_.Find(handle)) {
         timer->enabled = false;
     }
 }
 
 void TimerSchedule::SetInterval(uint32_t handle, int32_t interval, double now) {
-    if (Timer* timer = Find(handle)) {
+    if (Timer* timer = timers_.Find(handle)) {
         timer->interval = interval;
         timer->nextDue = now + (interval > 0 ? interval : 0);
     }
 }
 
-bool TimerSchedule::IsEnabled(uint32_t handle) const {
-    const Timer* timer = Find(handle);
-    return timer != nullptr && timer->enabled;
-}
-
-// Calls timer `index` once if it is due; says whether it was.
-bool TimerSchedule::CallIfDue(size_t index, double now) {
-    Timer& timer = timers_[index];
+// Calls the timer once if it is due; says whether it was.
+bool TimerSchedule::CallIfDue(uint32_t handle, double now) {
+    Timer& timer = *timers_.Find(handle);
     if (!timer.enabled || timer.procedure == nullptr) {
         return false;
     }
@@ -80,19 +60,20 @@ bool TimerSchedule::CallIfDue(size_t index, double now) {
 
 void TimerSchedule::RunDue(double now) {
     ++frame_;
-    const size_t count = timers_.size();
+    // Timers added by the procedures called here wait for the next frame.
+    const auto last = static_cast<uint32_t>(timers_.Count());
     for (int round = 0; round < kMaxCatchUpCalls; ++round) {
         bool anyCalled = false;
-        for (size_t i = 0; i < count; ++i) {
-            anyCalled = CallIfDue(i, now) || anyCalled;
+        for (uint32_t handle = 1; handle <= last; ++handle) {
+            anyCalled = CallIfDue(handle, now) || anyCalled;
         }
         if (!anyCalled) {
             return;
         }
     }
     // Past the cap: drop the missed intervals but keep each timer's beat.
-    for (size_t i = 0; i < count; ++i) {
-        Timer& timer = timers_[i];
+    for (uint32_t handle = 1; handle <= last; ++handle) {
+        Timer& timer = *timers_.Find(handle);
         if (timer.enabled && timer.interval > 0 && timer.nextDue <= now) {
             const double missed = std::floor((now - timer.nextDue) / timer.interval) + 1;
             timer.nextDue += missed * timer.interval;

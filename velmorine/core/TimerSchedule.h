@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "velmorine/core/HandleStore.h"
+
 namespace velmorine {
 
 using TimerProcedure = void (*)();
@@ -39,9 +41,7 @@ class TimerSchedule {
     void SetInterval(uint32_t handle, int32_t interval, double now);
     void RunDue(double now);
 
-    bool IsEnabled(uint32_t handle) const;
-    size_t Count() const { return timers_.size(); }
-    void Clear() { timers_.clear(); }
+    size_t Count() const { return timers_.Count(); }
 
   private:
     struct Timer {
@@ -51,11 +51,9 @@ class TimerSchedule {
         double nextDue = 0;
         uint64_t lastFrameCalled = 0;  // for intervals of 0 or less
     };
-    Timer* Find(uint32_t handle);
-    const Timer* Find(uint32_t handle) const;
-    bool CallIfDue(size_t index, double now);
+    bool CallIfDue(uint32_t handle, double now);
 
-    std::vector<Timer> timers_;
+    HandleStore<Timer> timers_;
     uint64_t frame_ = 0;
 };
 

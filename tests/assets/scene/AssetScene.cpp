@@ -14,27 +14,16 @@
 #include <cstring>
 #include <vector>
 
+#include "interface/EngineInterface.h"
+
 namespace {
 
+// Every operation of the interface.
 struct Engine {
-    void (*RegProcedure)(int32_t, void (*)());
-    void (*PleaseNoLogo)();
-    void (*SetEngineInitParametrs)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                   int32_t);
-    uint8_t (*StartEngine)();
-    void (*QuitEngine)();
-    uint32_t (*LoadTextureFromFile)(const char*, int32_t, int32_t);
-    uint32_t (*LoadFontFromFile)(const char*);
-    void (*Begin2D)();
-    void (*End2D)();
-    void (*DrawTexture2D_Simple)(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
-    void (*DrawSprite2D_Simple)(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, uint8_t, int32_t);
-    void (*DrawText2D)(uint32_t, int32_t, int32_t, const char*, uint32_t, int32_t, double);
-    uint8_t (*DirectSoundInit)();
-    uint32_t (*LoadSample)(const char*, int32_t, int32_t);
-    void (*PlaySample)(uint32_t);
-    void (*PlayMusic)(const char*, int32_t);
+#define SCENE_MEMBER(result, name, parameters, arguments) result(*name) parameters = nullptr;
+#define SCENE_NO_MEMBER(name)
+    VELMORINE_ENTRY_POINTS(SCENE_MEMBER, SCENE_NO_MEMBER)
+#undef SCENE_MEMBER
 } engine;
 
 bool alsoMissing = false;
@@ -197,21 +186,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "asset_scene: %s\n", dlerror());
         return 1;
     }
-    bool ok = Bind(lib, engine.RegProcedure, "RegProcedure") &&
-              Bind(lib, engine.PleaseNoLogo, "PleaseNoLogo") &&
-              Bind(lib, engine.SetEngineInitParametrs, "SetEngineInitParametrs") &&
-              Bind(lib, engine.StartEngine, "StartEngine") &&
-              Bind(lib, engine.QuitEngine, "QuitEngine") &&
-              Bind(lib, engine.LoadTextureFromFile, "LoadTextureFromFile") &&
-              Bind(lib, engine.LoadFontFromFile, "LoadFontFromFile") &&
-              Bind(lib, engine.Begin2D, "Begin2D") && Bind(lib, engine.End2D, "End2D") &&
-              Bind(lib, engine.DrawTexture2D_Simple, "DrawTexture2D_Simple") &&
-              Bind(lib, engine.DrawSprite2D_Simple, "DrawSprite2D_Simple") &&
-              Bind(lib, engine.DrawText2D, "DrawText2D") &&
-              Bind(lib, engine.DirectSoundInit, "DirectSoundInit") &&
-              Bind(lib, engine.LoadSample, "LoadSample") &&
-              Bind(lib, engine.PlaySample, "PlaySample") &&
-              Bind(lib, engine.PlayMusic, "PlayMusic");
+    bool ok = true;
+#define SCENE_BIND(result, name, parameters, arguments) ok = Bind(lib, engine.name, #name) && ok;
+    VELMORINE_ENTRY_POINTS(SCENE_BIND, SCENE_NO_MEMBER)
+#undef SCENE_BIND
     if (!ok) {
         return 1;
     }

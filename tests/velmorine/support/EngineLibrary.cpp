@@ -33,27 +33,10 @@ EngineLibrary::EngineLibrary(const char* path) {
     if (handle == nullptr) {
         throw std::runtime_error(std::string("cannot open ") + path + ": " + dlerror());
     }
-    VELMORINE_BIND(DLL_ver);
-    VELMORINE_BIND(RegProcedure);
-    VELMORINE_BIND(PleaseNoLogo);
-    VELMORINE_BIND(SetEngineInitParametrs);
-    VELMORINE_BIND(StartEngine);
-    VELMORINE_BIND(QuitEngine);
-    VELMORINE_BIND(LoadTextureFromFile);
-    VELMORINE_BIND(LoadFontFromFile);
-    VELMORINE_BIND(AddTimer);
-    VELMORINE_BIND(EnableTimer);
-    VELMORINE_BIND(DisableTimer);
-    VELMORINE_BIND(SetTimerInterval);
-    VELMORINE_BIND(Begin2D);
-    VELMORINE_BIND(End2D);
-    VELMORINE_BIND(DrawTexture2D_Simple);
-    VELMORINE_BIND(DrawSprite2D_Simple);
-    VELMORINE_BIND(DrawText2D);
-    VELMORINE_BIND(IsKeyPressed);
-    VELMORINE_BIND(IsLeftMouseButtonPressed);
-    VELMORINE_BIND(IsRightMouseButtonPressed);
-    VELMORINE_BIND(GetMousePos);
+#define VELMORINE_BIND_OPERATION(result, name, parameters, arguments) VELMORINE_BIND(name);
+    VELMORINE_VERSION_ENTRY_POINT(VELMORINE_BIND_OPERATION)
+    VELMORINE_ENTRY_POINTS(VELMORINE_BIND_OPERATION, VELMORINE_TEST_NO_MEMBER)
+#undef VELMORINE_BIND_OPERATION
 }
 
 EngineLibrary::~EngineLibrary() {

@@ -4,37 +4,21 @@
 
 #include <cstdint>
 
+#include "interface/EngineInterface.h"
+
 namespace velmorine::test {
 
 struct EngineLibrary {
     void* handle = nullptr;
-    uint8_t (*DLL_ver)() = nullptr;
-    void (*RegProcedure)(int32_t, void (*)()) = nullptr;
-    void (*PleaseNoLogo)() = nullptr;
-    void (*SetEngineInitParametrs)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                   int32_t) = nullptr;
-    uint8_t (*StartEngine)() = nullptr;
-    void (*QuitEngine)() = nullptr;
-    uint32_t (*LoadTextureFromFile)(const char*, int32_t, int32_t) = nullptr;
-    uint32_t (*LoadFontFromFile)(const char*) = nullptr;
-    uint32_t (*AddTimer)(int32_t, void (*)()) = nullptr;
-    void (*EnableTimer)(uint32_t) = nullptr;
-    void (*DisableTimer)(uint32_t) = nullptr;
-    void (*SetTimerInterval)(uint32_t, int32_t) = nullptr;
-    void (*Begin2D)() = nullptr;
-    void (*End2D)() = nullptr;
-    void (*DrawTexture2D_Simple)(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                 int32_t) = nullptr;
-    void (*DrawSprite2D_Simple)(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, uint8_t, int32_t) = nullptr;
-    void (*DrawText2D)(uint32_t, int32_t, int32_t, const char*, uint32_t, int32_t,
-                       double) = nullptr;
-    uint8_t (*IsKeyPressed)(int32_t) = nullptr;
-    uint8_t (*IsLeftMouseButtonPressed)() = nullptr;
-    uint8_t (*IsRightMouseButtonPressed)() = nullptr;
-    void (*GetMousePos)(int32_t*) = nullptr;
+    // Every operation of the interface, and DLL_ver.
+#define VELMORINE_TEST_MEMBER(result, name, parameters, arguments) \
+    result(*name) parameters = nullptr;
+#define VELMORINE_TEST_NO_MEMBER(name)
+    VELMORINE_VERSION_ENTRY_POINT(VELMORINE_TEST_MEMBER)
+    VELMORINE_ENTRY_POINTS(VELMORINE_TEST_MEMBER, VELMORINE_TEST_NO_MEMBER)
+#undef VELMORINE_TEST_MEMBER
 
-    // Opens the library at `path`; throws when it or an entry point is
+    // Opens the library at `path`; throws when it or an operation is
     // missing.
     explicit EngineLibrary(const char* path);
     ~EngineLibrary();

@@ -1,17 +1,14 @@
-// The SDL backend. In a window the game's 640x480 frame is drawn into a
-// target texture, which each present scales into the window with the aspect
-// ratio kept (black bars on the sides or at the top and bottom). Headless,
-// a software renderer draws straight into a 640x480 surface in memory.
-#include <SDL.h>
-
+// The window backend. The game's 640x480 frame is drawn into a target
+// texture, which each present scales into the window with the aspect ratio
+// kept (black bars on the sides or at the top and bottom).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "velmorine/Backend.h"
 #include "velmorine/core/QuietStandardError.h"
+#include "velmorine/sdl/SdlRenderer.h"
 #include "velmorine/sdl/WindowIcon.h"
 
 namespace velmorine {
@@ -78,69 +75,33 @@ std::string NamedDisplay() {
     return {};
 }
 
-class SdlBackend final : public Backend {
+class SdlWindowBackend final : public SdlRendererBackend {
   public:
-    ~SdlBackend() override { Close(); }
+    ~SdlWindowBackend() override { Close(); }
 
     bool Open(const BackendOptions& options, std::string* error) override;
     void Close() override;
     bool PollEvents(InputState& input) override;
-    void ClearFrame() override;
-    BackendTexture CreateTexture(const Image& image) override;
-    void Draw(BackendTexture texture, const Rect& source, const RectF& destination, bool mirror,
-              Rgba tint) override;
-    void FillRect(const Rect& rect, Rgba colour) override;
     bool ReadFrame(Image& frame) override;
     void Present() override;
     bool PresentWaitsForVsync() const override { return vsync_; }
-    double WallClockMs() const override;
-    void SleepMs(double ms) override;
 
   private:
-    bool OpenHeadless(std::string* error);
-    bool OpenWindow(const BackendOptions& options, std::string* error);
+    void UseFrameTarget() override;
     void ToggleFullscreen();
     void UpdateMouse(InputState& input);
-    void UseFrameTarget();
 
-    bool headless_ = false;
     bool videoStarted_ = false;
     bool vsync_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;      // headless frame
-    SDL_Texture* frameTarget_ = nullptr;  // windowed frame
+    SDL_Texture* frameTarget_ = nullptr;
     bool cursorShown_ = true;
-    struct Texture {
-        SDL_Texture* texture = nullptr;
-        bool opaque = false;  // every pixel's alpha is 255
-    };
-    std::vector<Texture> textures_;  // handle - 1
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
 };
 
-bool SdlBackend::Open(const BackendOptions& options, std::string* error) {
+bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
     Close();
-    headless_ = options.headless;
-    return headless_ ? OpenHeadless(error) : OpenWindow(options, error);
-}
-
-bool SdlBackend::OpenHeadless(std::string* error) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
-    if (surface_ != nullptr) {
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    }
-    if (renderer_ == nullptr) {
-        *error = std::string("cannot create the off-screen renderer: ") + SDL_GetError();
-        Close();
-        return false;
-    }
-    return true;
-}
-
-bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
     if (NoDesktopSession()) {
         *error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
@@ -197,28 +158,17 @@ bool SdlBackend::OpenWindow(const BackendOptions& options, std::string* error) {
     return true;
 }
 
-void SdlBackend::Close() {
+void SdlWindowBackend::Close() {
     // The cursor comes back while the video system that hid it still runs.
     if (!cursorShown_) {
         SDL_ShowCursor(SDL_ENABLE);
         cursorShown_ = true;
     }
-    for (const Texture& t : textures_) {
-        SDL_DestroyTexture(t.texture);
-    }
-    textures_.clear();
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
         frameTarget_ = nullptr;
     }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (surface_ != nullptr) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
+    CloseRenderer();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -230,15 +180,12 @@ void SdlBackend::Close() {
     swallowed_.clear();
 }
 
-void SdlBackend::ToggleFullscreen() {
+void SdlWindowBackend::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool SdlBackend::PollEvents(InputState& input) {
-    if (headless_) {
-        return true;
-    }
+bool SdlWindowBackend::PollEvents(InputState& input) {
     bool open = true;
     InputSource& device = input.Device();
     // Presses since the last frame: one released again before now still
@@ -279,7 +226,7 @@ bool SdlBackend::PollEvents(InputState& input) {
     return open;
 }
 
-void SdlBackend::UpdateMouse(InputState& input) {
+void SdlWindowBackend::UpdateMouse(InputState& input) {
     int wx = 0;
     int wy = 0;
     const Uint32 buttons = SDL_GetMouseState(&wx, &wy);
@@ -302,79 +249,16 @@ void SdlBackend::UpdateMouse(InputState& input) {
     }
 }
 
-void SdlBackend::UseFrameTarget() {
+void SdlWindowBackend::UseFrameTarget() {
     if (frameTarget_ != nullptr && SDL_GetRenderTarget(renderer_) != frameTarget_) {
         SDL_SetRenderTarget(renderer_, frameTarget_);
     }
 }
 
-void SdlBackend::ClearFrame() {
-    UseFrameTarget();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-}
-
-BackendTexture SdlBackend::CreateTexture(const Image& image) {
-    if (renderer_ == nullptr || image.IsEmpty()) {
-        return 0;
-    }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (texture == nullptr) {
-        return 0;
-    }
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
-                                    [](uint32_t p) { return (p >> 24) == 0xFF; });
-    textures_.push_back(Texture{texture, opaque});
-    return BackendTexture(textures_.size());
-}
-
-void SdlBackend::Draw(BackendTexture handle, const Rect& source, const RectF& destination,
-                      bool mirror, Rgba tint) {
-    if (handle == 0 || handle > textures_.size()) {
-        return;
-    }
-    const Texture& entry = textures_[handle - 1];
-    SDL_Texture* texture = entry.texture;
-    UseFrameTarget();
-    // Pictures without transparent pixels are copied, not blended: the
-    // software renderer copies faster than it blends.
-    SDL_SetTextureBlendMode(
-        texture, entry.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_Rect src{int(source.x), int(source.y), int(source.width), int(source.height)};
-    const SDL_FRect dst{float(destination.x), float(destination.y), float(destination.width),
-                        float(destination.height)};
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
-                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-}
-
-void SdlBackend::FillRect(const Rect& rect, Rgba colour) {
-    UseFrameTarget();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    const SDL_Rect r{int(rect.x), int(rect.y), int(rect.width), int(rect.height)};
-    SDL_RenderFillRect(renderer_, &r);
-}
-
-bool SdlBackend::ReadFrame(Image& frame) {
+bool SdlWindowBackend::ReadFrame(Image& frame) {
     frame.width = kScreenWidth;
     frame.height = kScreenHeight;
     frame.pixels.assign(size_t(kScreenWidth) * kScreenHeight, 0);
-    if (headless_) {
-        SDL_LockSurface(surface_);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
-                                                  size_t(y) * size_t(surface_->pitch));
-            std::copy(row, row + kScreenWidth, frame.pixels.begin() + long(y) * kScreenWidth);
-        }
-        SDL_UnlockSurface(surface_);
-        return true;
-    }
     if (frameTarget_ == nullptr) {
         return false;
     }
@@ -383,11 +267,7 @@ bool SdlBackend::ReadFrame(Image& frame) {
                                 kScreenWidth * 4) == 0;
 }
 
-void SdlBackend::Present() {
-    if (headless_) {
-        SDL_RenderPresent(renderer_);
-        return;
-    }
+void SdlWindowBackend::Present() {
     if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -397,26 +277,10 @@ void SdlBackend::Present() {
     SDL_RenderPresent(renderer_);
 }
 
-double SdlBackend::WallClockMs() const {
-    return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
-}
-
-void SdlBackend::SleepMs(double ms) {
-    if (ms >= 1.0) {
-        SDL_Delay(Uint32(ms));
-    }
-}
-
-// SDL is shut down with the library, so that nothing of it outlives the
-// library's code once the game releases it.
-struct SdlShutdown {
-    ~SdlShutdown() { SDL_Quit(); }
-} sdlShutdown;
-
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
-    return std::make_unique<SdlBackend>();
+std::unique_ptr<Backend> MakeSdlWindowBackend() {
+    return std::make_unique<SdlWindowBackend>();
 }
 
 }  // namespace velmorine

@@ -1,0 +1,68 @@
+// The headless backend: no window and no devices; a software renderer draws
+// straight into a 640x480 surface in memory.
+#include <algorithm>
+
+#include "velmorine/sdl/SdlRenderer.h"
+
+namespace velmorine {
+namespace {
+
+class SdlHeadlessBackend final : public SdlRendererBackend {
+  public:
+    ~SdlHeadlessBackend() override { Close(); }
+
+    bool Open(const BackendOptions& options, std::string* error) override;
+    void Close() override;
+    bool PollEvents(InputState&) override { return true; }
+    bool ReadFrame(Image& frame) override;
+    void Present() override { SDL_RenderPresent(renderer_); }
+    bool PresentWaitsForVsync() const override { return false; }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool SdlHeadlessBackend::Open(const BackendOptions&, std::string* error) {
+    Close();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ != nullptr) {
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (renderer_ == nullptr) {
+        *error = std::string("cannot create the off-screen renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void SdlHeadlessBackend::Close() {
+    CloseRenderer();
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+bool SdlHeadlessBackend::ReadFrame(Image& frame) {
+    frame.width = kScreenWidth;
+    frame.height = kScreenHeight;
+    frame.pixels.assign(size_t(kScreenWidth) * kScreenHeight, 0);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch));
+        std::copy(row, row + kScreenWidth, frame.pixels.begin() + long(y) * kScreenWidth);
+    }
+    SDL_UnlockSurface(surface_);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlHeadlessBackend() {
+    return std::make_unique<SdlHeadlessBackend>();
+}
+
+}  // namespace velmorine
