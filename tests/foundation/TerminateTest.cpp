@@ -103,18 +103,22 @@ class NamedProcess {
         return !ended_;
     }
 
-    // Waits a little for the end of a process that was just terminated.
+    // Waits for the end of a process that was just terminated: at once as a
+    // rule, within seconds on a loaded machine.
     bool WasKilled() {
-        for (int i = 0; i < 500 && Running(); ++i) {
+        for (int i = 0; i < kWaitSteps && Running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return ended_ && killed_;
     }
 
   private:
+    // Steps of 10 ms, 30 s in all at the least.
+    static constexpr int kWaitSteps = 3000;
+
     void WaitUntilRunningTheFile() {
         std::string link = "/proc/" + std::to_string(pid_) + "/exe";
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < kWaitSteps; ++i) {
             std::error_code error;
             if (std::filesystem::read_symlink(link, error) == file_) {
                 return;

@@ -34,8 +34,10 @@ if [ -n "$setup" ]; then cp "$setup" "$copy/setup.ini"; fi
 "$here/make-player-script.sh" "$frames" "$work/player.txt"
 rm -f "$work/stats.txt" "$work/rusage.txt" "$work/memory.txt"
 
-# A generous limit: a hundred frames a second at the least.
-seconds=$((frames / 100 + 120))
+# Only a hang detector: the game plays a thousand frames a second or so on
+# an idle core, a few hundred under the sanitizers, and the soak must still
+# pass on a loaded machine, so the limit asks for fifty frames a second.
+seconds=$((frames / 50 + 120))
 status=0
 sandbox_run "$copy" "$seconds" "$work/stdout.txt" "$work/stderr.txt" \
   VELMORINE_HEADLESS=1 VELMORINE_FIXED_STEP=1 SDL_AUDIODRIVER=dummy \

@@ -90,7 +90,8 @@ def run_without_icon(game, display, checks):
                 f.write(damage)
         process = game.run("1 mouse 320 240\n180 down Esc\n", headless=False,
                            extra_env={"DISPLAY": display}, wait=False)
-        # As long as the program runs: under wine its start takes longer.
+        # Looked for as long as the game runs (its 180 frames take three
+        # seconds or more), however long a loaded machine takes to start it.
         deadline, icon = time.monotonic() + TIME_LIMIT_S, None
         while process.poll() is None and time.monotonic() < deadline and icon is None:
             time.sleep(0.25)
