@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
-# same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then every fuzz target: each input of its corpus once, and a fixed number of
-# inputs from a fixed seed (the same outcome on every run of one commit), and
-# last the Windows build (cross-built with mingw-w64) with its tests under wine.
+# web page in headless Chromium, the same suite again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then every fuzz target: each input of its
+# corpus once, and a fixed number of inputs from a fixed seed (the same
+# outcome on every run of one commit), and last the Windows build
+# (cross-built with mingw-w64) with its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -12,6 +13,15 @@ jobs=$(nproc)
 cmake --preset default -DBUILD_TESTING=ON -DGALLERY_BENCHMARKS=ON
 cmake --build --preset default -j "$jobs"
 ctest --preset default
+
+# The web page, with the data of the build above, played in a browser that
+# runs in a process namespace of its own, so that nothing of it outlives
+# the test.
+web_start=$SECONDS
+GALLERY_WEB_DATA_FOLDER="$PWD/build/default/game" tools/build-web.sh
+unshare --pid --fork --kill-child --mount-proc \
+  python3 tests/web/run_web.py build/web/page build/default/game build/web/test-captures
+echo "Web stage: $((SECONDS - web_start)) s (build and browser test)"
 
 sanitized_start=$SECONDS
 cmake --preset asan -DBUILD_TESTING=ON

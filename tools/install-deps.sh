@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the game (play) or the whole test suite
-# (test) needs, and only those that are missing. Uses sudo when not root.
+# Installs the Debian packages that the game (play), the web page (web) or
+# the whole test suite (test) needs, and only those that are missing. Uses
+# sudo when not root.
 set -euo pipefail
 
 play_packages=(
@@ -8,8 +9,14 @@ play_packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libfreetype-dev zlib1g-dev fonts-dejavu-core
 )
-test_packages=(
+# The web page: the compiler, and for the music the General MIDI patches.
+web_packages=(
   "${play_packages[@]}"
+  emscripten nodejs freepats python3
+)
+test_packages=(
+  "${web_packages[@]}"
+  chromium
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
   desktop-file-utils
@@ -21,8 +28,9 @@ test_packages=(
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [play|web|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "velmorine/RunTooling.h"
-
 namespace velmorine {
 namespace {
 
@@ -28,7 +26,7 @@ void FrameLoop::Register(int32_t slot, Procedure procedure) {
     }
 }
 
-bool FrameLoop::Run() {
+bool FrameLoop::Start() {
     if (running_) {
         return false;
     }
@@ -61,7 +59,7 @@ bool FrameLoop::Run() {
     running_ = true;
     quitAsked_ = false;
     input_.Reset();
-    RunTooling tooling(config_, startMs);
+    tooling_ = std::make_unique<RunTooling>(config_, startMs);
 
     if (!skipLogo_ && !config_.headless) {
         ShowLogo();
@@ -72,43 +70,54 @@ bool FrameLoop::Run() {
     }
     // The first frame comes one frame's time after the start-up procedure.
     clockOrigin_ = backend_->WallClockMs() - kFrameMs;
-    for (uint64_t frame = 1; !quitAsked_; ++frame) {
-        now_ =
-            config_.fixedStep ? double(frame) * kFrameMs : backend_->WallClockMs() - clockOrigin_;
-        if (!backend_->PollEvents(input_)) {
-            break;  // the window was closed
-        }
-        tooling.ApplyInput(frame, input_);
-        if (procedures_[kProcessSlot] != nullptr) {
-            procedures_[kProcessSlot]();
-        }
-        timers_.RunDue(now_);
-        backend_->ClearFrame();
-        if (procedures_[kDrawSlot] != nullptr) {
-            procedures_[kDrawSlot]();
-        }
-        tooling.CaptureIfAsked(frame, *backend_);
-        backend_->Present();
-        tooling.FramePresented(backend_->WallClockMs());
-        if (config_.quitAfterFrames != 0 && frame >= config_.quitAfterFrames) {
-            quitAsked_ = true;
-        }
-        if (!quitAsked_) {
-            Pace(frame);
-        }
+    frame_ = 0;
+    return true;
+}
+
+bool FrameLoop::Step() {
+    if (!running_ || quitAsked_) {
+        return false;
     }
-    tooling.Finish();
+    const uint64_t frame = ++frame_;
+    now_ = config_.fixedStep ? double(frame) * kFrameMs : backend_->WallClockMs() - clockOrigin_;
+    if (!backend_->PollEvents(input_)) {
+        return false;  // the window was closed
+    }
+    tooling_->ApplyInput(frame, input_);
+    if (procedures_[kProcessSlot] != nullptr) {
+        procedures_[kProcessSlot]();
+    }
+    timers_.RunDue(now_);
+    backend_->ClearFrame();
+    if (procedures_[kDrawSlot] != nullptr) {
+        procedures_[kDrawSlot]();
+    }
+    tooling_->CaptureIfAsked(frame, *backend_);
+    backend_->Present();
+    tooling_->FramePresented(backend_->WallClockMs());
+    if (config_.quitAfterFrames != 0 && frame >= config_.quitAfterFrames) {
+        quitAsked_ = true;
+    }
+    return !quitAsked_;
+}
+
+void FrameLoop::Finish() {
+    if (!running_) {
+        return;
+    }
+    tooling_->Finish();
+    tooling_.reset();
     textures_.ForgetBackendTextures();
     fonts_.ForgetBackendTextures();
     backend_->Close();
     backend_.reset();
     running_ = false;
-    return true;
 }
 
 // Holds the loop to 60 frames per second; headless with the fixed step it
 // runs as fast as it can.
-void FrameLoop::Pace(uint64_t frame) {
+void FrameLoop::Pace() {
+    const uint64_t frame = frame_;
     if (config_.headless && config_.fixedStep) {
         return;
     }

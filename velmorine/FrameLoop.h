@@ -2,6 +2,11 @@
 // the frames. One frame is: read the devices (and the input script), call
 // the process procedure, call the due timers, clear the frame, call the draw
 // procedure, capture it when asked, present it.
+//
+// A run is Start, one Step per frame, and Finish. Run drives them as the
+// platform wants it: on the desktop a loop that paces itself and returns
+// when the run is over (FrameLoopRun.cpp); in a web page the browser calls
+// each step and the run's end ends the program (web/PageRun.cpp).
 #pragma once
 
 #include <array>
@@ -9,6 +14,7 @@
 #include <memory>
 
 #include "velmorine/Backend.h"
+#include "velmorine/RunTooling.h"
 #include "velmorine/Text.h"
 #include "velmorine/Textures.h"
 #include "velmorine/core/InputState.h"
@@ -40,6 +46,15 @@ class FrameLoop {
     bool Run();
     void Quit() { quitAsked_ = true; }
 
+    // The parts of a run. Start opens the backend and calls the start-up
+    // procedure (false: no run could start); Step makes one frame and says
+    // whether another follows; Finish closes the run. Pace waits until the
+    // next frame is due, where the platform leaves that to the engine.
+    bool Start();
+    bool Step();
+    void Finish();
+    void Pace();
+
     // Engine time in milliseconds: 0 while the start-up procedure runs,
     // then the time of the current frame.
     double Now() const { return now_; }
@@ -52,7 +67,6 @@ class FrameLoop {
 
   private:
     void ShowLogo();
-    void Pace(uint64_t frame);
 
     std::array<Procedure, 3> procedures_{};
     bool skipLogo_ = false;
@@ -63,12 +77,14 @@ class FrameLoop {
     double clockOrigin_ = 0;  // wall-clock time of engine time 0
     double beatOrigin_ = 0;   // pacing: wall-clock time of beatFrame_
     uint64_t beatFrame_ = 0;
+    uint64_t frame_ = 0;  // the frame last made
     ToolingConfig config_;
     TimerSchedule timers_;
     InputState input_;
     TextureStore textures_;
     FontStore fonts_;
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<RunTooling> tooling_;
 };
 
 }  // namespace velmorine

@@ -1,5 +1,7 @@
 // The engine's own short logo, shown for about a second before the game
 // starts unless the game asked for none: three bars that fade in and out.
+// It runs its own frames before the run's first step, so a page (where
+// nothing may block) does not see it; the game asks for none.
 #include "velmorine/FrameLoop.h"
 
 namespace velmorine {
@@ -19,7 +21,8 @@ void FrameLoop::ShowLogo() {
             backend_->FillRect(Rect{200 + bar * 30, 260 - bar * 40, 240 - bar * 60, 20}, colour);
         }
         backend_->Present();
-        Pace(uint64_t(frame));
+        frame_ = uint64_t(frame);
+        Pace();
     }
 }
 

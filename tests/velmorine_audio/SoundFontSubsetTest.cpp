@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "velmorine/audio/SoundFontFiles.h"
 #include "velmorine/audio/SoundFontSubset.h"
+#include "velmorine/audio/TunePrograms.h"
 
 namespace velmorine::audio {
 namespace {
@@ -115,7 +119,7 @@ unsigned U16(const std::vector<uint8_t>& record, size_t at) {
 }
 
 TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
-    const auto kept = KeepPresets(PresetList(), {{0, 7}, {0, 99}});
+    const auto kept = KeepPresets(PresetList(), {{{0, 7}}, {{0, 99}}});
     ASSERT_TRUE(kept.has_value());
     const auto phdr = Part(*kept, "phdr", 38);
     ASSERT_EQ(phdr.size(), 2u) << "seven and the closing record";
@@ -136,7 +140,7 @@ TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
     EXPECT_EQ(Part(*kept, "shdr", 46).size(), 3u) << "every sample header stays";
 
     // The drums use both instruments, numbered in the order used.
-    const auto drums = KeepPresets(PresetList(), {{128, 0}});
+    const auto drums = KeepPresets(PresetList(), {{{128, 0}}});
     ASSERT_TRUE(drums.has_value());
     const auto drumInst = Part(*drums, "inst", 22);
     ASSERT_EQ(drumInst.size(), 3u);
@@ -145,10 +149,10 @@ TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
 
 TEST(SoundFontSubset, RefusesABrokenPresetList) {
     const auto whole = PresetList();
-    ASSERT_TRUE(KeepPresets(whole, {{0, 5}}).has_value());
+    ASSERT_TRUE(KeepPresets(whole, {{{0, 5}}}).has_value());
     for (size_t size = 0; size < whole.size(); size += 7) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(size));
-        EXPECT_FALSE(KeepPresets(cut, {{0, 5}}).has_value()) << "cut to " << size;
+        EXPECT_FALSE(KeepPresets(cut, {{{0, 5}}}).has_value()) << "cut to " << size;
     }
     auto wrongInstrument = whole;
     // The first zone's instrument: the second record of pgen, which comes
@@ -156,10 +160,10 @@ TEST(SoundFontSubset, RefusesABrokenPresetList) {
     const size_t pgenAt = 8 + 4 * 38 + 8 + 5 * 4 + 8 + 10 + 8 + 4;
     ASSERT_EQ(wrongInstrument[pgenAt], 41);
     wrongInstrument[pgenAt + 2] = 2;  // the closing record, no instrument
-    EXPECT_FALSE(KeepPresets(wrongInstrument, {{0, 5}}).has_value());
+    EXPECT_FALSE(KeepPresets(wrongInstrument, {{{0, 5}}}).has_value());
     auto fallingBags = whole;
     fallingBags[8 + 38 + 24] = 9;  // drums' first zone past the bags
-    EXPECT_FALSE(KeepPresets(fallingBags, {{0, 5}}).has_value());
+    EXPECT_FALSE(KeepPresets(fallingBags, {{{0, 5}}}).has_value());
 }
 
 // With the real soundfont, when it is installed: the synthesiser reads the
@@ -169,7 +173,7 @@ TEST(SoundFontSubset, TheSynthesiserReadsTheCutDownSoundFont) {
     if (!std::filesystem::exists(font)) {
         GTEST_SKIP() << font << " is not installed";
     }
-    const auto name = AddSubset(font, {{0, 80}, {128, 0}});
+    const auto name = AddSubset(font, {{{0, 80}}, {{128, 0}}});
     ASSERT_TRUE(name.has_value());
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -193,6 +197,66 @@ TEST(SoundFontSubset, TheSynthesiserReadsTheCutDownSoundFont) {
     EXPECT_GT(peak, 0.01f) << "the cut-down soundfont's samples play";
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
+}
+
+// The game's tune, `seconds` of it, as the synthesiser plays it from the
+// soundfont `font` (left channel).
+std::vector<float> Render(const std::string& font, const std::vector<uint8_t>& tune,
+                          double seconds) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    ReadSoundFontsThroughSubsets(synth, settings);
+    std::vector<float> left;
+    if (fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED) {
+        fluid_player_t* player = new_fluid_player(synth);
+        fluid_player_add_mem(player, tune.data(), tune.size());
+        fluid_player_play(player);
+        std::vector<float> block(1024), right(1024);
+        while (double(left.size()) < seconds * 44100) {
+            fluid_synth_write_float(synth, 1024, block.data(), 0, 1, right.data(), 0, 1);
+            left.insert(left.end(), block.begin(), block.end());
+        }
+        delete_fluid_player(player);
+    }
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return left;
+}
+
+// The game's tune sounds the same from the soundfont cut down to its
+// presets and keys as from the whole soundfont: nothing it plays is left out.
+TEST(SoundFontSubset, TheGamesTuneSoundsTheSameFromTheCutDownSoundFont) {
+    const std::string font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    if (!std::filesystem::exists(font)) {
+        GTEST_SKIP() << font << " is not installed";
+    }
+    std::ifstream in(std::string(GALLERY_GAME_DIR) + "/data/sound/music.mid", std::ios::binary);
+    const std::vector<uint8_t> tune((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(tune.empty());
+    const auto keys = KeysOfTune({tune.data(), tune.size()});
+    std::vector<WantedPreset> wanted;
+    for (const TuneProgram& p : ProgramsOfTune({tune.data(), tune.size()})) {
+        wanted.push_back(
+            WantedPreset{{p.channel == 9 ? uint16_t(128) : p.bank, p.program}, keys[p.channel]});
+    }
+    ASSERT_GE(wanted.size(), 2u);
+    const auto name = AddSubset(font, wanted);
+    ASSERT_TRUE(name.has_value());
+    const auto whole = Render(font, tune, 12);
+    const auto cut = Render(*name, tune, 12);
+    ASSERT_EQ(whole.size(), cut.size());
+    float loudest = 0;
+    float most = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        loudest = std::max(loudest, std::fabs(whole[i]));
+        most = std::max(most, std::fabs(whole[i] - cut[i]));
+    }
+    EXPECT_GT(loudest, 0.01f) << "the tune is heard";
+    EXPECT_LE(most, loudest * 1e-4f)
+        << "the largest difference, against the loudest sample " << loudest;
 }
 
 }  // namespace

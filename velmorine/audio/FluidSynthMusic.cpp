@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,9 @@ constexpr double kGain = 0.08;
 // samples stay loaded across restarts and load before the tune plays.
 constexpr int kTuneChannels = 16;
 constexpr int kChannels = 32;
+// Voices at once: a tune of a few instruments stays far below this, release
+// tails included.
+constexpr int kPolyphony = 128;
 // How the music stops: faded out over one buffer, not cut.
 constexpr size_t kBlockFrames = 1024;
 constexpr uint8_t kDrumChannel = 9;
@@ -185,6 +189,7 @@ class FluidSynthMusic final : public MusicRoute {
         fluid_settings_setnum(settings_, "synth.sample-rate", double(rate_));
         fluid_settings_setnum(settings_, "synth.gain", kGain);
         fluid_settings_setint(settings_, "synth.midi-channels", kChannels);
+        fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
         // An instrument's samples are read when it is chosen, not all at once.
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
@@ -217,32 +222,54 @@ class FluidSynthMusic final : public MusicRoute {
         return any;
     }
 
-    // Makes the presets of `programs` available: those not read yet come
-    // from a soundfont cut down to them.
-    bool LoadPresets(const std::vector<TuneProgram>& programs) {
+    // Makes the presets of `programs` available for the keys their channels
+    // play: what is not read yet comes from a soundfont cut down to it.
+    bool LoadPresets(const std::vector<TuneProgram>& programs, const std::array<KeySet, 16>& keys) {
         if (whole_) {
             return true;
         }
-        std::vector<PresetId> missing;
-        const auto need = [&](PresetId id) {
-            if (std::find(loaded_.begin(), loaded_.end(), id) == loaded_.end() &&
-                std::find(missing.begin(), missing.end(), id) == missing.end()) {
-                missing.push_back(id);
+        std::vector<WantedPreset> wanted;
+        const auto need = [&](PresetId id, const KeySet& played) {
+            const auto found = std::find_if(wanted.begin(), wanted.end(),
+                                            [id](const WantedPreset& w) { return w.id == id; });
+            if (found == wanted.end()) {
+                wanted.push_back(WantedPreset{id, played});
+            } else {
+                found->keys |= played;
             }
         };
-        // What the synthesiser falls back on for a preset the soundfont lacks.
-        need(PresetId{0, 0});
-        need(PresetId{kDrumBank, 0});
         for (const TuneProgram& p : programs) {
-            need(PresetOf(p));
-            need(PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(0), p.program});
+            const KeySet& played = keys[p.channel];
+            need(PresetOf(p), played);
+            // What the synthesiser falls back on when the soundfont lacks it.
+            need(p.channel == kDrumChannel ? PresetId{kDrumBank, 0} : PresetId{0, p.program},
+                 played);
+        }
+        std::vector<WantedPreset> missing;
+        for (const WantedPreset& w : wanted) {
+            const auto read = std::find_if(loaded_.begin(), loaded_.end(),
+                                           [&w](const WantedPreset& l) { return l.id == w.id; });
+            const KeySet have = read == loaded_.end() ? KeySet() : read->keys;
+            if ((w.keys & ~have).any()) {
+                missing.push_back(WantedPreset{w.id, w.keys | have});
+            }
         }
         if (missing.empty()) {
             return true;
         }
         const auto name = AddSubset(soundFonts_[0], missing);
         if (name && fluid_synth_sfload(synth_, name->c_str(), 0) != FLUID_FAILED) {
-            loaded_.insert(loaded_.end(), missing.begin(), missing.end());
+            // The newest soundfont is the one the synthesiser looks in first.
+            for (const WantedPreset& m : missing) {
+                const auto read =
+                    std::find_if(loaded_.begin(), loaded_.end(),
+                                 [&m](const WantedPreset& l) { return l.id == m.id; });
+                if (read == loaded_.end()) {
+                    loaded_.push_back(m);
+                } else {
+                    read->keys = m.keys;
+                }
+            }
             return true;
         }
         return LoadWholeSoundFonts();
@@ -250,8 +277,9 @@ class FluidSynthMusic final : public MusicRoute {
 
     // Loads the tune's instruments, then makes its player, playing.
     fluid_player_t* Prepare(const Request& request) {
-        const auto programs = ProgramsOfTune({request.tune.data(), request.tune.size()});
-        if (!LoadPresets(programs)) {
+        const std::span<const uint8_t> tune(request.tune.data(), request.tune.size());
+        const auto programs = ProgramsOfTune(tune);
+        if (!LoadPresets(programs, KeysOfTune(tune))) {
             Fail("cannot read the soundfont \"" + soundFonts_[0] + "\"");
             return nullptr;
         }
@@ -318,8 +346,8 @@ class FluidSynthMusic final : public MusicRoute {
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     // Only on the loader thread.
-    std::vector<PresetId> loaded_;  // the presets read so far
-    bool whole_ = false;            // the soundfonts were read whole
+    std::vector<WantedPreset> loaded_;  // the presets read so far, with their keys
+    bool whole_ = false;                // the soundfonts were read whole
 
     std::atomic<bool> sounding_{false};
     // Only on the device's thread.

@@ -111,7 +111,7 @@ int Close(void* handle) {
 }  // namespace
 
 std::optional<std::string> AddSubset(const std::string& path,
-                                     const std::vector<PresetId>& presets) {
+                                     const std::vector<WantedPreset>& presets) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return std::nullopt;

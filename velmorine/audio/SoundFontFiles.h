@@ -19,7 +19,8 @@ namespace velmorine::audio {
 // instruments they use), or nothing when the file is not one that can be
 // cut down. The name stays valid for the rest of the process: the
 // synthesiser reopens it to read samples.
-std::optional<std::string> AddSubset(const std::string& path, const std::vector<PresetId>& presets);
+std::optional<std::string> AddSubset(const std::string& path,
+                                     const std::vector<WantedPreset>& presets);
 
 // Makes `synth` read soundfonts through these names first.
 void ReadSoundFontsThroughSubsets(fluid_synth_t* synth, fluid_settings_t* settings);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace velmorine::audio {
 namespace {
@@ -14,7 +15,9 @@ constexpr std::array<std::string_view, 9> kNames = {"phdr", "pbag", "pmod", "pge
                                                     "ibag", "imod", "igen", "shdr"};
 constexpr std::array<size_t, 9> kRecord = {38, 4, 10, 4, 22, 4, 10, 4, 46};
 enum Part { kPhdr, kPbag, kPmod, kPgen, kInst, kIbag, kImod, kIgen, kShdr };
+constexpr uint16_t kKeyRangeGenerator = 43;
 constexpr uint16_t kInstrumentGenerator = 41;
+constexpr uint16_t kSampleGenerator = 53;
 
 uint16_t U16(const uint8_t* p) {
     return uint16_t(p[0] | p[1] << 8);
@@ -81,7 +84,7 @@ void PutChunk(std::vector<uint8_t>& out, std::string_view name, const std::vecto
 }  // namespace
 
 std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
-                                                const std::vector<PresetId>& wanted) {
+                                                const std::vector<WantedPreset>& wanted) {
     std::array<Records, 9> parts;
     size_t at = 0;
     for (size_t i = 0; i < kNames.size(); ++i) {
@@ -115,25 +118,52 @@ std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
     }
 
     Writer newPhdr, newPbag, newPmod, newPgen, newInst, newIbag, newImod, newIgen;
-    std::vector<size_t> instruments;  // kept, by their old index
-    const auto keepInstrument = [&](size_t old) {
+    std::vector<size_t> instruments;     // kept, by their old index
+    std::vector<KeySet> instrumentKeys;  // the keys each kept one is played with
+    const auto keepInstrument = [&](size_t old, const KeySet& keys) {
         const auto found = std::find(instruments.begin(), instruments.end(), old);
         if (found != instruments.end()) {
+            instrumentKeys[size_t(found - instruments.begin())] |= keys;
             return size_t(found - instruments.begin());
         }
         instruments.push_back(old);
+        instrumentKeys.push_back(keys);
         return instruments.size() - 1;
     };
-    // Copies the zones [first, last) of bag records `bags` with their
-    // generators and modulators; `generator` may change each generator.
-    const auto copyZones = [](const Records& bags, const Records& gens, const Records& mods,
-                              size_t first, size_t last, Writer& toBags, Writer& toGens,
-                              Writer& toMods, const auto& generator) {
+    // The keys of zone z (a key range is its first generator), and whether
+    // it plays something (its last generator names what: `link`) rather
+    // than being the global zone that only sets defaults.
+    const auto zoneKeys = [](const Records& bags, const Records& gens, size_t z, uint16_t link) {
+        const size_t first = U16(bags.At(z));
+        const size_t end = U16(bags.At(z + 1));
+        KeySet keys;
+        keys.set();
+        if (first < end && U16(gens.At(first)) == kKeyRangeGenerator) {
+            keys.reset();
+            const uint8_t* range = gens.At(first) + 2;
+            for (unsigned key = range[0]; key <= std::min<unsigned>(range[1], 127); ++key) {
+                keys.set(key);
+            }
+        }
+        const bool plays = first < end && U16(gens.At(end - 1)) == link;
+        return std::pair{keys, plays};
+    };
+    // Copies the zones [first, last) of bag records `bags` that play one of
+    // `keys` (and the global zone), with their generators and modulators;
+    // `generator` may change each generator, told the keys of its zone.
+    const auto copyZones = [&](const Records& bags, const Records& gens, const Records& mods,
+                               size_t first, size_t last, uint16_t link, const KeySet& keys,
+                               Writer& toBags, Writer& toGens, Writer& toMods,
+                               const auto& generator) {
         for (size_t z = first; z < last; ++z) {
+            const auto [zone, plays] = zoneKeys(bags, gens, z, link);
+            if (plays && (zone & keys).none()) {
+                continue;  // a zone of keys the tune never plays
+            }
             toBags.Indexed(bags.At(z), 4, 0, toGens.Count(4));
             PutU16(toBags.Bytes().data() + toBags.Bytes().size() - 2, toMods.Count(10));
             for (size_t g = U16(bags.At(z)); g < U16(bags.At(z + 1)); ++g) {
-                generator(gens.At(g), toGens);
+                generator(gens.At(g), toGens, zone & keys);
             }
             for (size_t m = U16(bags.At(z) + 2); m < U16(bags.At(z + 1) + 2); ++m) {
                 toMods.Record(mods.At(m), 10);
@@ -143,12 +173,15 @@ std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
     bool broken = false;
     for (size_t p = 0; p + 1 < phdr.Count(); ++p) {
         const PresetId id{U16(phdr.At(p) + 22), U16(phdr.At(p) + 20)};
-        if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) {
+        const auto want = std::find_if(wanted.begin(), wanted.end(),
+                                       [id](const WantedPreset& w) { return w.id == id; });
+        if (want == wanted.end()) {
             continue;
         }
         newPhdr.Indexed(phdr.At(p), 38, 24, newPbag.Count(4));
         copyZones(pbag, parts[kPgen], parts[kPmod], U16(phdr.At(p) + 24), U16(phdr.At(p + 1) + 24),
-                  newPbag, newPgen, newPmod, [&](const uint8_t* gen, Writer& to) {
+                  kInstrumentGenerator, want->keys, newPbag, newPgen, newPmod,
+                  [&](const uint8_t* gen, Writer& to, const KeySet& keys) {
                       if (U16(gen) != kInstrumentGenerator) {
                           to.Record(gen, 4);
                           return;
@@ -158,17 +191,18 @@ std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
                           broken = true;
                           return;
                       }
-                      to.Indexed(gen, 4, 2, keepInstrument(old));
+                      to.Indexed(gen, 4, 2, keepInstrument(old, keys));
                   });
     }
-    // The instruments, possibly found while copying others' zones (never:
-    // instruments do not name instruments), in the order first used.
+    // The instruments, in the order first used, with the zones of the keys
+    // they are played with.
     for (size_t i = 0; i < instruments.size(); ++i) {
         const size_t old = instruments[i];
         newInst.Indexed(inst.At(old), 22, 20, newIbag.Count(4));
         copyZones(ibag, parts[kIgen], parts[kImod], U16(inst.At(old) + 20),
-                  U16(inst.At(old + 1) + 20), newIbag, newIgen, newImod,
-                  [](const uint8_t* gen, Writer& to) { to.Record(gen, 4); });
+                  U16(inst.At(old + 1) + 20), kSampleGenerator, instrumentKeys[i], newIbag, newIgen,
+                  newImod,
+                  [](const uint8_t* gen, Writer& to, const KeySet&) { to.Record(gen, 4); });
     }
     if (broken) {
         return std::nullopt;

@@ -9,6 +9,7 @@
 // samples' headers and data are kept whole, so every sample keeps its place.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,11 +24,21 @@ struct PresetId {
     bool operator==(const PresetId&) const = default;
 };
 
+using KeySet = std::bitset<128>;
+
+// A preset, and the keys it will be played with (all unless told).
+struct WantedPreset {
+    PresetId id;
+    KeySet keys = KeySet().set();
+};
+
 // The body of a new "pdta" list (what follows the word "pdta"), holding of
 // `pdta` (the same) only the presets in `wanted` and the instruments they
-// use. Nothing when `pdta` is not a well-formed preset data list.
+// use, and of those only the zones that play one of their keys (with each
+// global zone): the samples of the others are never read. Nothing when
+// `pdta` is not a well-formed preset data list.
 std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
-                                                const std::vector<PresetId>& wanted);
+                                                const std::vector<WantedPreset>& wanted);
 
 // Where a chunk lies in a file.
 struct ChunkPlace {

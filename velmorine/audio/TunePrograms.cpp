@@ -17,8 +17,9 @@ uint32_t BigEndian(std::span<const uint8_t> bytes, size_t at, int count) {
 // Reads one track's events; false where it cannot go on.
 class TrackScan {
   public:
-    TrackScan(std::span<const uint8_t> track, std::vector<TuneProgram>& found)
-        : track_(track), found_(found) {}
+    TrackScan(std::span<const uint8_t> track, std::vector<TuneProgram>& found,
+              std::array<KeySet, 16>& keys)
+        : track_(track), found_(found), keys_(keys) {}
 
     void Run() {
         while (at_ < track_.size() && Event()) {
@@ -94,8 +95,11 @@ class TrackScan {
             bank_[channel] = uint16_t((bank_[channel] & ~0x7F) | second);
         } else if (kind == 0xC0) {
             Add(TuneProgram{channel, bank_[channel], first, false});
-        } else if (kind == 0x90 && second > 0 && !HasProgram(channel)) {
-            Add(TuneProgram{channel, bank_[channel], 0, true});
+        } else if (kind == 0x90 && second > 0) {
+            keys_[channel].set(first);
+            if (!HasProgram(channel)) {
+                Add(TuneProgram{channel, bank_[channel], 0, true});
+            }
         }
         return true;
     }
@@ -113,6 +117,7 @@ class TrackScan {
 
     std::span<const uint8_t> track_;
     std::vector<TuneProgram>& found_;
+    std::array<KeySet, 16>& keys_;
     size_t at_ = 0;
     uint8_t running_ = 0;
     std::array<uint16_t, 16> bank_{};
@@ -120,8 +125,10 @@ class TrackScan {
 
 }  // namespace
 
-std::vector<TuneProgram> ProgramsOfTune(std::span<const uint8_t> bytes) {
-    std::vector<TuneProgram> found;
+namespace {
+
+void Scan(std::span<const uint8_t> bytes, std::vector<TuneProgram>& found,
+          std::array<KeySet, 16>& keys) {
     constexpr size_t kChunkHeader = 8;
     size_t at = 0;
     while (bytes.size() - at >= kChunkHeader) {
@@ -132,11 +139,26 @@ std::vector<TuneProgram> ProgramsOfTune(std::span<const uint8_t> bytes) {
             break;
         }
         if (isTrack) {
-            TrackScan(bytes.subspan(at, size), found).Run();
+            TrackScan(bytes.subspan(at, size), found, keys).Run();
         }
         at += size;
     }
+}
+
+}  // namespace
+
+std::vector<TuneProgram> ProgramsOfTune(std::span<const uint8_t> bytes) {
+    std::vector<TuneProgram> found;
+    std::array<KeySet, 16> keys;
+    Scan(bytes, found, keys);
     return found;
+}
+
+std::array<KeySet, 16> KeysOfTune(std::span<const uint8_t> bytes) {
+    std::vector<TuneProgram> found;
+    std::array<KeySet, 16> keys;
+    Scan(bytes, found, keys);
+    return keys;
 }
 
 }  // namespace velmorine::audio

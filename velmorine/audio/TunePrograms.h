@@ -4,6 +4,8 @@
 // lets that happen away from the sound device's thread.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,5 +27,9 @@ struct TuneProgram {
 // before any program change. Whatever cannot be read ends the reading
 // quietly: the result is what was found before it.
 std::vector<TuneProgram> ProgramsOfTune(std::span<const uint8_t> bytes);
+
+// The keys each channel plays (a note-on of some velocity), read the same way.
+using KeySet = std::bitset<128>;
+std::array<KeySet, 16> KeysOfTune(std::span<const uint8_t> bytes);
 
 }  // namespace velmorine::audio

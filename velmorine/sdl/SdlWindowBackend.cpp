@@ -35,9 +35,10 @@ const char* InvisibleVideoDriver() {
 // On a Unix desktop a session names its display in the environment. Without
 // one, SDL's drivers would only fail one by one (some of them noisily on
 // standard error) or fall back to an invisible one, so the engine says so
-// at once, unless a driver was asked for by name.
+// at once, unless a driver was asked for by name. (A web page, which the
+// compiler counts as Unix too, always has its canvas.)
 bool NoDesktopSession() {
-#if defined(__unix__) && !defined(__ANDROID__)
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     const auto set = [](const char* name) {
         const char* value = SDL_getenv(name);
         return value != nullptr && *value != '\0';

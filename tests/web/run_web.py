@@ -1,0 +1,361 @@
+#!/usr/bin/env python3
+"""The web page in a real browser (headless Chromium), served on 127.0.0.1:
+    run_web.py PAGE_DIR GAME_DIR OUT_DIR
+PAGE_DIR is the built page (build/web/page), GAME_DIR the native build's
+game folder (for the same frames played on the desktop), OUT_DIR keeps the
+captures and screenshots. Needs root for the desktop run's namespace.
+
+Sessions:
+  play     the page loads, "click to start" starts the game, the first frame
+           comes; a click fires (a round leaves the ammo row and the fire
+           sample sounds); an arrow key scrolls; Esc ends the game into the
+           end state with sound stopped; "play again" brings the page back
+  music    the tune sounds from the start (the sound library's Timidity)
+  lost     a fast game is lost, the restart prompt comes, Y starts anew
+  desktop  a scripted run with the fixed step in the page and on the
+           desktop: the captured frames agree within the tolerance below
+  missing-engine
+           the page's files without the engine's file: the message is
+           shown in the page and the program ends
+"""
+
+import base64
+import json
+import os
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, '..', 'e2e'))
+
+from browser import Browser, ServedPage  # noqa: E402
+from gallery_e2e import frames as F  # noqa: E402
+from gallery_e2e import images  # noqa: E402
+from gallery_e2e import layout as L  # noqa: E402
+from gallery_e2e.checks import Checks  # noqa: E402
+from gallery_e2e.game import GameCopy, settings_text  # noqa: E402
+from gallery_e2e.lost_game import SETTINGS as LOSING_SETTINGS  # noqa: E402
+
+# The browser draws with its own renderer (WebGL), which rounds differently
+# at the edges of stretched pictures and in blended pixels: a frame agrees
+# with the desktop's when at most this share of its pixels differ by more
+# than CHANNEL_TOLERANCE in a colour channel.
+CHANNEL_TOLERANCE = 40
+MAX_DIFFERING_SHARE = 0.02
+
+# Watches what the page sends to the speakers: every node connected to an
+# audio destination also feeds an analyser, whose peak the test reads.
+AUDIO_PROBE = """
+(() => {
+  const analysers = [];
+  const contexts = new Set();
+  let peak = 0;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (typeof AudioDestinationNode !== 'undefined' && target instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      analyser.fftSize = 2048;
+      connect.call(this, analyser);
+      analysers.push(analyser);
+      contexts.add(this.context);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  const buffer = new Float32Array(2048);
+  setInterval(() => {
+    for (const analyser of analysers) {
+      analyser.getFloatTimeDomainData(buffer);
+      for (const v of buffer) peak = Math.max(peak, Math.abs(v));
+    }
+  }, 15);
+  window.galleryAudio = {
+    takePeak() { const p = peak; peak = 0; return p; },
+    outputs() { return analysers.length; },
+    states() { return [...contexts].map((c) => c.state); },
+  };
+})();
+"""
+
+
+def run_options(env=None, files=None):
+    return 'window.galleryRunOptions = ' + json.dumps({'env': env or {}, 'files': files or {}}) + ';'
+
+
+def read_page_file(tab, path):
+    data = tab.evaluate(f"""(() => {{
+        const bytes = Module.FS.readFile({json.dumps(path)});
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+    }})()""")
+    return base64.b64decode(data)
+
+
+def capture_numbers(tab):
+    names = tab.evaluate("Module.FS.readdir('/captures')")
+    return sorted(int(n[6:-4]) for n in names if n.startswith('frame-') and n.endswith('.png'))
+
+
+def read_capture(tab, number, out_dir, prefix):
+    path = os.path.join(out_dir, f'{prefix}-frame-{number}.png')
+    with open(path, 'wb') as f:
+        f.write(read_page_file(tab, f'/captures/frame-{number}.png'))
+    return images.read_png(path)
+
+
+def latest_capture(tab, out_dir, prefix, after=0, timeout=5):
+    """The newest captured frame later than `after`: (number, image)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        numbers = [n for n in capture_numbers(tab) if n > after]
+        if numbers:
+            # The newest file may be half written in this very frame.
+            time.sleep(0.05)
+            return numbers[-1], read_capture(tab, numbers[-1], out_dir, prefix)
+        if time.monotonic() > deadline:
+            raise TimeoutError(f'no frame after {after} captured within {timeout} s')
+        time.sleep(0.05)
+
+
+def game_point(tab, x, y):
+    """Page coordinates of the game's pixel x, y (the picture is scaled into
+    the canvas with its proportions kept)."""
+    r = tab.evaluate("(() => { const r = document.getElementById('canvas')"
+                     ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    scale = min(r[2] / 640, r[3] / 480)
+    left = r[0] + (r[2] - 640 * scale) / 2
+    top = r[1] + (r[3] - 480 * scale) / 2
+    return left + (x + 0.5) * scale, top + (y + 0.5) * scale
+
+
+def click_element(tab, element_id):
+    x, y = tab.evaluate(f"(() => {{ const r = document.getElementById('{element_id}')"
+                        ".getBoundingClientRect(); return [r.left + r.width / 2, "
+                        "r.top + r.height / 2]; })()")
+    tab.click(x, y)
+
+
+def press(tab, key, hold=0.1):
+    tab.key('keyDown', key)
+    time.sleep(hold)
+    tab.key('keyUp', key)
+
+
+def setup_text(game_dir, overrides):
+    with open(os.path.join(game_dir, 'setup.ini'), encoding='cp1251') as f:
+        return settings_text(f.read(), overrides)
+
+
+def capture_every(step, last):
+    return ','.join(str(n) for n in range(1, last, step))
+
+
+def start_game(tab, checks, started):
+    tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
+    checks.that(tab.evaluate("document.getElementById('start').hidden === false"),
+                'the page offers "click to start" once its data is loaded',
+                f'{time.monotonic() - started:.2f} s after navigation')
+    click_element(tab, 'start')
+    tab.wait_for("galleryPage.state !== 'ready'", 5)
+
+
+def play_session(browser, url, game_dir, out_dir, checks):
+    options = run_options(
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        # Without the music the sound after the shot is the shot's.
+        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, {'Music': 0})})
+    started = time.monotonic()
+    tab = browser.open(url, before_load=AUDIO_PROBE + options)
+    start_game(tab, checks, started)
+    number, first = latest_capture(tab, out_dir, 'play', timeout=10)
+    checks.that(number <= 31, 'the first frames come within half a second of the start click',
+                f'first capture seen: frame {number}')
+    sky = F.Sky(os.path.join(game_dir, 'data'))
+    offset, differing = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
+    checks.that(differing < 0.05, 'the first frame shows the sky', f'{differing:.3f} of it differs')
+    checks.that(L.glyph_count(first, L.HEALTH_TEXT) == 3, 'the first frame shows the health "100"')
+    sky_frame = sky.frame(offset)
+    checks.that(L.bullets_shown(first, sky_frame) == [True] * 5, 'five rounds in the ammo row',
+                str(L.bullets_shown(first, sky_frame)))
+    with open(os.path.join(out_dir, 'page-playing.png'), 'wb') as f:
+        f.write(tab.screenshot_png())
+
+    # A click fires.
+    x, y = game_point(tab, 320, 200)
+    tab.mouse('mouseMoved', x, y)
+    time.sleep(0.4)
+    quiet = tab.evaluate('galleryAudio.takePeak()')
+    tab.mouse('mousePressed', x, y, 'left', 1, 1)
+    time.sleep(0.05)
+    tab.mouse('mouseReleased', x, y, 'left', 0, 1)
+    time.sleep(0.6)
+    loud = tab.evaluate('galleryAudio.takePeak()')
+    number, shot = latest_capture(tab, out_dir, 'play')
+    offset, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
+    shown = L.bullets_shown(shot, sky.frame(offset))
+    checks.that(shown.count(True) == 4, 'a click fires: a round leaves the ammo row',
+                f'frame {number}: {shown}')
+    checks.that(tab.evaluate('galleryAudio.outputs()') >= 1 and loud > 0.02,
+                'the page sounds after the first click: the fire sample plays',
+                f'peak {quiet:.4f} before the shot, {loud:.4f} after')
+
+    # An arrow key scrolls.
+    before, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
+    # Held for a second, it scrolls 2 pixels a frame; a slow machine makes
+    # fewer frames in that second, and any scroll of 10 frames or more will do.
+    press(tab, 'ArrowRight', hold=1.0)
+    time.sleep(0.2)
+    number, scrolled = latest_capture(tab, out_dir, 'play', after=number)
+    after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, 1, 2))
+    checks.that(after <= before - 20 and differing < 0.1, 'the right arrow scrolls the sky',
+                f'view offset {before} before, {after} after ({differing:.3f} differs)')
+
+    # Esc ends the game into the end state.
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", 5)
+    checks.that(tab.evaluate('galleryPage.exitCode') == 0, 'Esc ends the program with exit code 0',
+                f"exit code {tab.evaluate('galleryPage.exitCode')}")
+    checks.that(tab.evaluate("document.getElementById('overlay').classList.contains('shown') && "
+                             "document.getElementById('status').textContent.includes('ended') && "
+                             "!document.getElementById('again').hidden"),
+                'the page says that the game has ended and offers to play again')
+    states = tab.evaluate('galleryAudio.states()')
+    checks.that(states and 'running' not in states, 'the sound stops with the game',
+                f'audio output states {states}')
+    time.sleep(0.3)
+    with open(os.path.join(out_dir, 'page-ended.png'), 'wb') as f:
+        f.write(tab.screenshot_png())
+    click_element(tab, 'again')
+    time.sleep(0.5)
+    tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
+    checks.that(True, '"play again" loads the game anew')
+    tab.close()
+
+
+def lost_session(browser, url, game_dir, out_dir, checks):
+    options = run_options(
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(5, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, {**LOSING_SETTINGS, 'Music': 0})})
+    tab = browser.open(url, before_load=options)
+    start_game(tab, checks, time.monotonic())
+    x, y = game_point(tab, 400, 100)
+    tab.mouse('mouseMoved', x, y)
+    number, prompt_at = 0, None
+    deadline = time.monotonic() + 60
+    while prompt_at is None and time.monotonic() < deadline:
+        number, frame = latest_capture(tab, out_dir, 'lost', after=number)
+        if L.glyph_count(frame, L.PROMPT_TEXT) >= 12:
+            prompt_at = number
+    if not checks.that(prompt_at is not None, 'a lost game reaches the restart prompt',
+                       f'last frame seen {number}'):
+        return
+    checks.that(L.glyph_count(frame, L.HEALTH_TEXT) <= 1, 'the health is 0 at the prompt')
+    press(tab, 'y')
+    restarted = False
+    deadline = time.monotonic() + 10
+    while not restarted and time.monotonic() < deadline:
+        number, frame = latest_capture(tab, out_dir, 'lost', after=number)
+        restarted = (L.glyph_count(frame, L.PROMPT_TEXT) < 3 and
+                     L.glyph_count(frame, L.HEALTH_TEXT) == 3)
+    checks.that(restarted, 'Y starts a new game with the health "100"', f'frame {number}')
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", 5)
+    tab.close()
+
+
+def desktop_session(browser, url, game_dir, out_dir, checks):
+    script = '1 mouse 300 200\n40 down right\n70 up right\n80 mouse 500 150\n'
+    frames = (1, 30, 60, 90)
+    quit_after = 95
+    with GameCopy(game_dir, os.path.join(out_dir, 'desktop')) as game:
+        desktop = game.run(script, capture=frames, quit_after=quit_after)
+    if not checks.that(sorted(desktop.captures) == list(frames), 'the desktop run captures its frames',
+                       f'exit {desktop.exit_code}, {desktop.stderr.strip()[:200]}'):
+        return
+    options = run_options(
+        env={'VELMORINE_FIXED_STEP': '1', 'VELMORINE_INPUT_SCRIPT': '/script.txt',
+             'VELMORINE_CAPTURE_FRAMES': ','.join(map(str, frames)), 'VELMORINE_CAPTURE_DIR': '/captures',
+             'VELMORINE_QUIT_AFTER_FRAMES': str(quit_after)},
+        files={'/captures/.keep': '', '/script.txt': script})
+    tab = browser.open(url, before_load=options)
+    start_game(tab, checks, time.monotonic())
+    tab.wait_for("galleryPage.state === 'ended'", 20)
+    for number in frames:
+        page = read_capture(tab, number, out_dir, 'desktop-page')
+        reference = desktop.capture(number)
+        differing = total = 0
+        for yy in range(0, 480, 2):
+            for xx in range(0, 640, 2):
+                total += 1
+                if not F.close(page.pixel(xx, yy), reference.pixel(xx, yy), CHANNEL_TOLERANCE):
+                    differing += 1
+        share = differing / total
+        checks.that(share <= MAX_DIFFERING_SHARE,
+                    f'frame {number} in the page matches the desktop build\'s',
+                    f'{share:.4f} of the pixels differ by more than {CHANNEL_TOLERANCE} '
+                    f'(at most {MAX_DIFFERING_SHARE})')
+    tab.close()
+
+
+def music_session(browser, url, game_dir, out_dir, checks):
+    tab = browser.open(url, before_load=AUDIO_PROBE)
+    start_game(tab, checks, time.monotonic())
+    # Nothing is shot and nothing attacks in the first seconds: what sounds
+    # is the tune.
+    time.sleep(0.5)
+    tab.evaluate('galleryAudio.takePeak()')
+    time.sleep(1.0)
+    peak = tab.evaluate('galleryAudio.takePeak()')
+    checks.that(peak > 0.003, 'the music plays from the start', f'peak {peak:.4f} over one second')
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", 5)
+    tab.close()
+
+
+def missing_engine_session(browser, url, game_dir, out_dir, checks):
+    tab = browser.open(url, before_load="window.galleryRunOptions = {remove: ['/Velmorine.dll']};")
+    start_game(tab, checks, time.monotonic())
+    tab.wait_for("galleryPage.state === 'ended'", 10)
+    wanted = 'Velmorine header: Velmorine DLL ("Velmorine.dll") not found!'
+    messages = tab.evaluate('galleryPage.messages')
+    checks.that(messages == [wanted], 'without the engine the page shows the one message',
+                f'messages {messages}')
+    checks.that(tab.evaluate("!document.getElementById('message').hidden && "
+                             "document.getElementById('message-text').textContent.includes('not found')"),
+                'the message stands in the page')
+    checks.that(tab.evaluate('galleryPage.exitCode') == 0,
+                'the program then ends with exit code 0 and the page says that the game has ended',
+                f"exit code {tab.evaluate('galleryPage.exitCode')}")
+    with open(os.path.join(out_dir, 'page-message.png'), 'wb') as f:
+        f.write(tab.screenshot_png())
+    tab.close()
+
+
+SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
+            'desktop': desktop_session, 'missing-engine': missing_engine_session}
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    page_dir, game_dir, out_dir = (os.path.abspath(a) for a in argv[1:4])
+    wanted = argv[4:] or list(SESSIONS)
+    os.makedirs(out_dir, exist_ok=True)
+    checks = Checks('web')
+    with ServedPage(page_dir) as url, Browser() as browser:
+        for name in wanted:
+            print(f'--- {name}')
+            try:
+                SESSIONS[name](browser, url, game_dir, out_dir, checks)
+            except Exception as error:  # a failed wait fails the session, not the rest
+                checks.that(False, f'session {name} runs to its end', f'{type(error).__name__}: {error}')
+    return checks.finish()
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,17 @@
+// The run on the desktop: StartEngine returns when the run is over.
+#include "velmorine/FrameLoop.h"
+
+namespace velmorine {
+
+bool FrameLoop::Run() {
+    if (!Start()) {
+        return false;
+    }
+    while (Step()) {
+        Pace();
+    }
+    Finish();
+    return true;
+}
+
+}  // namespace velmorine
