@@ -139,6 +139,10 @@ def click_element(tab, element_id):
     tab.click(x, y)
 
 
+# How long a loaded machine may take to show what a step waits for.
+SLOW_MACHINE_S = 60
+
+
 def press(tab, key, hold=0.1):
     tab.key('keyDown', key)
     time.sleep(hold)
@@ -184,19 +188,26 @@ def play_session(browser, url, game_dir, out_dir, checks):
     with open(os.path.join(out_dir, 'page-playing.png'), 'wb') as f:
         f.write(tab.screenshot_png())
 
-    # A click fires.
+    # A click fires. The frames after it are looked at until one shows the
+    # round gone, for as long as a loaded machine may take to get there.
     x, y = game_point(tab, 320, 200)
     tab.mouse('mouseMoved', x, y)
     time.sleep(0.4)
     quiet = tab.evaluate('galleryAudio.takePeak()')
+    number, _ = latest_capture(tab, out_dir, 'play')
     tab.mouse('mousePressed', x, y, 'left', 1, 1)
     time.sleep(0.05)
     tab.mouse('mouseReleased', x, y, 'left', 0, 1)
-    time.sleep(0.6)
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    while True:
+        number, shot = latest_capture(tab, out_dir, 'play', after=number, timeout=SLOW_MACHINE_S)
+        offset, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
+        shown = L.bullets_shown(shot, sky.frame(offset))
+        if shown.count(True) != 5 or time.monotonic() > deadline:
+            break
+    # The sample has started by the frame that shows the shot.
+    time.sleep(0.3)
     loud = tab.evaluate('galleryAudio.takePeak()')
-    number, shot = latest_capture(tab, out_dir, 'play')
-    offset, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
-    shown = L.bullets_shown(shot, sky.frame(offset))
     checks.that(shown.count(True) == 4, 'a click fires: a round leaves the ammo row',
                 f'frame {number}: {shown}')
     checks.that(tab.evaluate('galleryAudio.outputs()') >= 1 and loud > 0.02,
@@ -205,12 +216,19 @@ def play_session(browser, url, game_dir, out_dir, checks):
 
     # An arrow key scrolls.
     before, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
-    # Held for a second, it scrolls 2 pixels a frame; a slow machine makes
-    # fewer frames in that second, and any scroll of 10 frames or more will do.
-    press(tab, 'ArrowRight', hold=1.0)
-    time.sleep(0.2)
-    number, scrolled = latest_capture(tab, out_dir, 'play', after=number)
-    after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, 1, 2))
+    # Held until the frames show a scroll of 10 frames or more (2 pixels a
+    # frame), however long a loaded machine takes to pass the key on.
+    tab.key('keyDown', 'ArrowRight')
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    try:
+        while True:
+            number, scrolled = latest_capture(tab, out_dir, 'play', after=number,
+                                              timeout=SLOW_MACHINE_S)
+            after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, 1, 2))
+            if after <= before - 20 or time.monotonic() > deadline:
+                break
+    finally:
+        tab.key('keyUp', 'ArrowRight')
     checks.that(after <= before - 20 and differing < 0.1, 'the right arrow scrolls the sky',
                 f'view offset {before} before, {after} after ({differing:.3f} differs)')
 
