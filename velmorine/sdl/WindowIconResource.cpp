@@ -19,8 +19,8 @@ BOOL CALLBACK StopAtFirst(HMODULE, LPCWSTR, LPWSTR, LONG_PTR found) {
 
 bool ModuleHoldsIcon(HMODULE module) {
     bool found = false;
-    EnumResourceNamesW(module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON, as a wide name */, StopAtFirst,
-                       reinterpret_cast<LONG_PTR>(&found));
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON, as a wide name */,
+                       StopAtFirst, reinterpret_cast<LONG_PTR>(&found));
     return found;
 }
 
