@@ -3,7 +3,8 @@
 # web page in headless Chromium, the same suite again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then every fuzz target: each input of its
 # corpus once, and a fixed number of inputs from a fixed seed (the same
-# outcome on every run of one commit).
+# outcome on every run of one commit), and last the Windows build
+# (cross-built with mingw-w64) with its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -32,3 +33,11 @@ cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz
 cat build/fuzz/fuzz-work/*/*/summary.txt
+
+windows_start=$SECONDS
+# SDL2 and SDL2_mixer for Windows: built once, then kept in the user's cache.
+GALLERY_WINDOWS_SDL_JOBS=$jobs tools/windows-sdl.sh >/dev/null
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows
+echo "Windows stage: $((SECONDS - windows_start)) s (SDL from the cache or built, build and tests under wine)"

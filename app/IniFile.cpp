@@ -1,7 +1,6 @@
 #include "app/IniFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,7 +48,9 @@ std::string_view NextLine(std::string_view& rest) {
     return line;
 }
 
-// The raw value of the first line of that key in a section of that name.
+// The raw value of the first line of that key in the first section of that
+// name. As in the system's reader, a later section of the same name is not
+// read, and a line of the key without an equals sign makes the key missing.
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {
     bool inSection = false;
@@ -61,6 +62,9 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
         if (line.front() == '[') {
             size_t close = line.find(']');
             if (close != std::string_view::npos) {
+                if (inSection) {
+                    return std::nullopt;
+                }
                 inSection = SameName(Trimmed(line.substr(1, close - 1)), section);
             }
             continue;
@@ -71,8 +75,10 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
         size_t equals = line.find('=');
         std::string_view name = Trimmed(line.substr(0, equals));
         if (SameName(name, key)) {
-            return equals == std::string_view::npos ? std::string_view()
-                                                    : Trimmed(line.substr(equals + 1));
+            if (equals == std::string_view::npos) {
+                return std::nullopt;
+            }
+            return Trimmed(line.substr(equals + 1));
         }
     }
     return std::nullopt;
@@ -87,35 +93,17 @@ std::string AsReadValue(std::string_view value) {
     return std::string(value.substr(0, IniFile::ValueCapacity));
 }
 
-// A byte-order mark of UTF-8 text is not part of the first line.
-void DropByteOrderMark(std::string& text) {
+}  // namespace
+
+void IniFile::DropByteOrderMark(std::string& text) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
     }
 }
 
-}  // namespace
-
-IniFile::IniFile(const std::string& fileName) {
-    if (fileName.empty()) {
-        return;
-    }
-    std::ifstream file(fileName, std::ios::binary);
-    std::vector<char> chunk(64 * 1024);
-    while (file && text_.size() < ReadLimit) {
-        size_t wanted = std::min(chunk.size(), ReadLimit - text_.size());
-        file.read(chunk.data(), static_cast<std::streamsize>(wanted));
-        std::streamsize got = file.gcount();
-        if (got <= 0) {
-            break;
-        }
-        text_.append(chunk.data(), static_cast<size_t>(got));
-    }
-    DropByteOrderMark(text_);
-}
-
 IniFile IniFile::FromText(std::string text) {
     IniFile ini;
+    ini.fromText_ = true;
     ini.text_ = std::move(text);
     DropByteOrderMark(ini.text_);
     return ini;
@@ -123,6 +111,12 @@ IniFile IniFile::FromText(std::string text) {
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
+    return fromText_ ? ReadTextValue(section, key, defaultValue)
+                     : ReadFileValue(section, key, defaultValue);
+}
+
+std::string IniFile::ReadTextValue(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
     std::optional<std::string_view> value = FindValue(text_, section, key);
     return value ? AsReadValue(*value) : std::string(defaultValue);
 }

@@ -1,9 +1,13 @@
-// A reader of INI text with the conventions of the Windows private-profile
-// reader: section and key names match without regard to letter case; blanks
-// around names and values are dropped; lines whose first non-blank character
-// is ';' are comments; one pair of matching quotes (" or ') around a value is
-// removed; the first line of a key in its section counts; a value is cut to
-// ValueCapacity characters and ends at a zero byte.
+// A reader of settings files. On Windows a file is read by the system's own
+// private-profile reader (GetPrivateProfileStringA); elsewhere, and for text
+// handed in, by this reader of INI text with the same conventions: section
+// and key names match without regard to letter case; blanks around names and
+// values are dropped; lines whose first non-blank character is ';' are
+// comments; one pair of matching quotes (" or ') around a value is removed;
+// the first line of a key in the first section of that name counts (a later
+// section of the same name is not read, and a key line without an equals
+// sign makes the key missing); a value is cut to ValueCapacity characters
+// and ends at a zero byte.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +24,7 @@ class IniFile {
 
     // Reads the file (a missing or unreadable one reads as empty text).
     explicit IniFile(const std::string& fileName);
+    // Reads the text with this reader, on every platform.
     static IniFile FromText(std::string text);
 
     // The key's value, or the default when the section or key is missing.
@@ -36,5 +41,15 @@ class IniFile {
 
   private:
     IniFile() = default;
+    static void DropByteOrderMark(std::string& text);
+    // The value from text_, by this reader's conventions.
+    std::string ReadTextValue(std::string_view section, std::string_view key,
+                              std::string_view defaultValue) const;
+    // The value from the file, by the platform's reader (IniFile_<platform>.cpp).
+    std::string ReadFileValue(std::string_view section, std::string_view key,
+                              std::string_view defaultValue) const;
+
+    bool fromText_ = false;
+    std::string fileName_;
     std::string text_;
 };

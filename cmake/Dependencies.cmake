@@ -18,15 +18,20 @@ gallery_find_library(SDL2_mixer SDL2_mixer::SDL2_mixer SDL2_mixer)
 
 # GoogleTest for the tests and Google Benchmark for the benchmarks are
 # optional: what they are missing for is left out of the build.
+# (The Windows build brings GoogleTest built from its sources, see
+# cmake/Windows.cmake.)
+set(GALLERY_BUILD_TESTS OFF)
 if(BUILD_TESTING)
-  find_package(GTest QUIET)
-  if(GTest_FOUND)
+  if(NOT TARGET GTest::gtest_main)
+    find_package(GTest QUIET)
+  endif()
+  if(TARGET GTest::gtest_main)
     include(GoogleTest)
+    set(GALLERY_BUILD_TESTS ON)
   else()
     message(STATUS "GoogleTest not found: the tests are not built")
   endif()
 endif()
-set(GALLERY_BUILD_TESTS ${GTest_FOUND})
 
 set(GALLERY_BUILD_BENCHMARKS OFF)
 if(GALLERY_BENCHMARKS)

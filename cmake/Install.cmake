@@ -17,7 +17,12 @@ else()
 endif()
 
 install(TARGETS launcher RUNTIME DESTINATION "${game_dest}")
-install(TARGETS velmorine LIBRARY DESTINATION "${game_dest}")
+# A DLL is a RUNTIME artefact on Windows (its import library is no part of
+# the game), a shared library a LIBRARY one elsewhere.
+install(TARGETS velmorine
+  RUNTIME DESTINATION "${game_dest}"
+  LIBRARY DESTINATION "${game_dest}"
+  ARCHIVE DESTINATION import-library EXCLUDE_FROM_ALL)
 install(FILES "${GAME_DIR}/setup.ini" "${GAME_DIR}/icon.bmp" DESTINATION "${game_dest}")
 install(DIRECTORY "${GAME_DIR}/data" DESTINATION "${game_dest}")
 
@@ -40,8 +45,15 @@ set(CPACK_PACKAGE_NAME "SkyGallery")
 set(CPACK_PACKAGE_VERSION "1.0.0")
 set(CPACK_PACKAGE_VENDOR "Sky Gallery developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small shooting gallery under an evening sky")
-set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_NAME}")
-set(CPACK_GENERATOR "TGZ")
+if(WIN32)
+  # One zip of the game folder, the programs stripped, for 64-bit Windows.
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64")
+  set(CPACK_GENERATOR "ZIP")
+  set(CPACK_STRIP_FILES ON)
+else()
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_NAME}")
+  set(CPACK_GENERATOR "TGZ")
+endif()
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 # Tells the install code that it is packing an archive, not installing.

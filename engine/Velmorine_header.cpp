@@ -16,7 +16,7 @@ constexpr UINT MessageType = MB_OK | MB_ICONERROR;  // 16: the stop icon and an 
 static_assert(MessageType == 16);
 
 void ShowMessage(const std::string& text) {
-    MessageBoxA(nullptr, text.c_str(), MessageCaption, MessageType);
+    platform::ShowMessageBox(text.c_str(), MessageCaption, MessageType);
 }
 
 // Every entry of EngineEntryPoints is a pointer: the version entry point and
@@ -60,6 +60,15 @@ std::string AsciiUpperCase(std::string_view text) {
 // of a process name (as in "ksoftirqd/0"), not a separator.
 constexpr const char* PathPartEnds = "\\:";
 
+// The export of that name as an entry of the given type, or null. The
+// system's procedure type is converted through the generic one, from which
+// every procedure type may be converted.
+template <typename Entry>
+Entry ExportOf(const char* name) {
+    FARPROC address = GetProcAddress(static_cast<HMODULE>(EngineLibrary), name);
+    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(address));
+}
+
 }  // namespace
 
 const char* const* EngineEntryPointNames() {
@@ -87,8 +96,7 @@ bool LoadEngineLibrary(const char* fileName) {
         ShowMessage("Couldn't load Velmorine DLL for unknown reason!");
         return false;
     }
-    EngineBinding.DLL_ver = reinterpret_cast<decltype(EngineBinding.DLL_ver)>(
-        GetProcAddress(static_cast<HMODULE>(EngineLibrary), "DLL_ver"));
+    EngineBinding.DLL_ver = ExportOf<decltype(EngineBinding.DLL_ver)>("DLL_ver");
     if (EngineBinding.DLL_ver == nullptr) {
         ShowMessage("Corrupted Velmorine DLL!");
         return false;
@@ -111,9 +119,7 @@ bool LoadEngineLibrary(const char* fileName) {
 }
 
 void BindEngineEntryPoints() {
-#define GALLERY_BIND_ENTRY(name)                                         \
-    EngineBinding.name = reinterpret_cast<decltype(EngineBinding.name)>( \
-        GetProcAddress(static_cast<HMODULE>(EngineLibrary), #name));
+#define GALLERY_BIND_ENTRY(name) EngineBinding.name = ExportOf<decltype(EngineBinding.name)>(#name);
 #define GALLERY_BIND_OPERATION(result, name, parameters, arguments) GALLERY_BIND_ENTRY(name)
     VELMORINE_ENTRY_POINTS(GALLERY_BIND_OPERATION, GALLERY_BIND_ENTRY)
 #undef GALLERY_BIND_OPERATION

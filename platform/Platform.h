@@ -20,6 +20,21 @@
 // windows.h must come first.
 #include <tlhelp32.h>
 
+// The process entry record as the 64-bit system lays it out; a record of any
+// other size is refused there (the 296 bytes of the 32-bit layout included).
+static_assert(sizeof(void*) != 8 || sizeof(PROCESSENTRY32) == 304);
+
+namespace platform {
+
+// The system's private-profile reader (GetPrivateProfileStringA): the value
+// of the key in that section of the file, at most capacity - 1 characters,
+// or the default when the file, section or key is missing.
+std::string ReadPrivateProfileString(const std::string& fileName, const std::string& section,
+                                     const std::string& key, const std::string& defaultValue,
+                                     size_t capacity);
+
+}  // namespace platform
+
 #else
 
 using BOOL = int32_t;
@@ -64,6 +79,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);  // FALSE for a null or unknown handle
 
 // Writes "<caption>: <text>" as one line to standard error; returns IDOK.
+// (platform::ShowMessageBox is what the game calls.)
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // A snapshot of the process list, in the order of process identifiers. The
@@ -93,6 +109,12 @@ inline constexpr char PathSeparator = '\\';
 #else
 inline constexpr char PathSeparator = '/';
 #endif
+
+// One of the game's messages: the system's message box (MessageBoxA), and
+// the same text as one line "<caption>: <text>" on standard error, where the
+// process has one, so that a run without a desktop shows it too. Returns
+// what the box returns.
+int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type);
 
 // The process's current working directory as the system reports it, or an
 // empty text when it cannot be obtained.

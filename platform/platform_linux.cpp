@@ -92,6 +92,11 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
 
 namespace platform {
 
+int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    // The stand-in box is the line on standard error.
+    return MessageBoxA(nullptr, text, caption, type);
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(256);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {

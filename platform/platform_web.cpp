@@ -137,6 +137,11 @@ BOOL CloseHandle(HANDLE handle) {
 
 namespace platform {
 
+int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    // The page's stand-in box is the whole message.
+    return MessageBoxA(nullptr, text, caption, type);
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(256);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -1,11 +1,42 @@
-// On Windows the system's own functions serve directly; only the helpers
-// with names of their own are defined here.
+// On Windows the system's own functions serve directly: libraries, the
+// process list and termination are the real API. Only the helpers with names
+// of their own are defined here.
 #include "platform/Platform.h"
 
 #include <string>
 #include <vector>
 
 namespace platform {
+
+int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    // A program started from a console or with its output redirected has a
+    // standard error; one started from the desktop has none.
+    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    if (errors != nullptr && errors != INVALID_HANDLE_VALUE) {
+        std::string line = caption != nullptr ? caption : "";
+        line += ": ";
+        line += text != nullptr ? text : "";
+        line += '\n';
+        // One write, so that the line is never split by other output.
+        DWORD written = 0;
+        WriteFile(errors, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
+    return MessageBoxA(nullptr, text, caption, type);
+}
+
+std::string ReadPrivateProfileString(const std::string& fileName, const std::string& section,
+                                     const std::string& key, const std::string& defaultValue,
+                                     size_t capacity) {
+    // Without a file name the system would read its own win.ini instead.
+    if (fileName.empty() || capacity == 0) {
+        return defaultValue.substr(0, capacity == 0 ? 0 : capacity - 1);
+    }
+    std::vector<char> buffer(capacity, '\0');
+    DWORD length =
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(),
+                                 static_cast<DWORD>(capacity), fileName.c_str());
+    return std::string(buffer.data(), length);
+}
 
 std::string CurrentDirectory() {
     DWORD needed = GetCurrentDirectoryA(0, nullptr);
@@ -21,6 +52,9 @@ std::string CurrentDirectory() {
 }
 
 bool FileExists(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }

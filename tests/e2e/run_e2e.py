@@ -2,10 +2,15 @@
 """Runs one end-to-end session of the game:
     run_e2e.py SESSION GAME_DIR OUT_DIR
     run_e2e.py installed BUILD_DIR OUT_DIR CMAKE CPACK
+    run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
+    run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
 SESSION is newcomer, fight, lost-game, failures, cut-short-engine or
 window; GAME_DIR is the ready-to-run game folder (copied afresh for every
-run); the captures of the session are kept in OUT_DIR. The installed session
-installs and packs the build in BUILD_DIR with the given cmake and cpack."""
+run); the captures of the session are kept in OUT_DIR. The installed
+session installs and packs the build in BUILD_DIR with the given cmake and
+cpack. The Windows build runs its programs under GALLERY_E2E_RUNNER (wine),
+with installed-zip for its install and zip, and same-first-frame for its
+first frame beside the Linux build's."""
 
 import importlib
 import os
@@ -20,14 +25,15 @@ from gallery_e2e.checks import Checks  # noqa: E402
 SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
-            "installed": ("installed", "run")}
+            "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
+            "same-first-frame": ("same_first_frame", "run")}
+# Sessions that take more arguments than the three.
+EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "same-first-frame": 1}
 
 
 def main(argv):
-    if argv[1:2] == ["installed"] and len(argv) == 6:
+    if len(argv) >= 4 and argv[1] in SESSIONS and len(argv) == 4 + EXTRA_ARGUMENTS.get(argv[1], 0):
         extra = argv[4:]
-    elif len(argv) == 4 and argv[1] in SESSIONS:
-        extra = []
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -1,40 +1,14 @@
-// Small helpers of the foundation tests: temporary folders, files, standard
-// error captured in-process, and child processes run to their end.
+// Small helpers of the foundation tests on Linux: standard error captured
+// in-process and child processes run to their end (and, from TestFiles.h,
+// temporary folders and files).
 #pragma once
 
 #include <sys/types.h>
 
+#include "tests/foundation/TestFiles.h"
+
 #include <string>
 #include <vector>
-
-// A fresh folder under the system's temporary folder (readable by all), with
-// everything in it removed at the end.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& contents);
-std::string ReadFile(const std::string& path);
-void CopyFile(const std::string& from, const std::string& to);  // keeps the mode bits
-
-// Changes the working directory for the lifetime of the object.
-class WorkingDirectory {
-  public:
-    explicit WorkingDirectory(const std::string& path);
-    ~WorkingDirectory();
-
-  private:
-    std::string previous_;
-};
 
 // Everything written to standard error (file descriptor 2) while it lives.
 class StderrCapture {

@@ -6,46 +6,9 @@
 
 #include "app/IniFile.h"
 #include "tests/foundation/FoundationTestSupport.h"
+#include "tests/foundation/SettingsCases.h"
 
 namespace {
-
-struct LookupCase {
-    const char* what;
-    std::string text;
-    std::string expected;  // the value of key "speed" in section "main"; "<none>": missing
-};
-
-const LookupCase LookupCases[] = {
-    {"plain", "[main]\nspeed=5\n", "5"},
-    {"section and key in any letter case", "[MAIN]\nSPEED=5\n", "5"},
-    {"blanks around names and value", "  [ main ]  \n \t speed \t=\t 5 \t\n", "5"},
-    {"blanks inside the value stay", "[main]\nspeed=5 6\n", "5 6"},
-    {"carriage returns end lines", "[main]\r\nspeed=5\r\n", "5"},
-    {"comment lines", "[main]\n;speed=1\n  ; speed=2\nspeed=5\n", "5"},
-    {"a comment after a value belongs to it", "[main]\nspeed=5 ; fast\n", "5 ; fast"},
-    {"double quotes removed", "[main]\nspeed=\"5\"\n", "5"},
-    {"single quotes removed", "[main]\nspeed='5'\n", "5"},
-    {"only one pair of quotes", "[main]\nspeed=\"\"5\"\"\n", "\"5\""},
-    {"unmatched quotes stay", "[main]\nspeed=\"5'\n", "\"5'"},
-    {"a lone quote stays", "[main]\nspeed=\"\n", "\""},
-    {"quoted blanks stay", "[main]\nspeed=\" 5 \"\n", " 5 "},
-    {"first key wins", "[main]\nspeed=5\nspeed=6\n", "5"},
-    {"first key wins across a repeated section", "[main]\nspeed=5\n[main]\nspeed=6\n", "5"},
-    {"a repeated section adds keys", "[main]\n[other]\n[main]\nspeed=6\n", "6"},
-    {"other sections ignored", "[other]\nspeed=1\n[main]\nspeed=5\n[more]\nspeed=2\n", "5"},
-    {"only in another section", "[other]\nspeed=1\n", "<none>"},
-    {"before any section", "speed=1\n[main]\n", "<none>"},
-    {"section name must be whole", "[mainx]\nspeed=1\n[xmain]\nspeed=2\n", "<none>"},
-    {"key name must be whole", "[main]\nspeeds=1\nspee=2\n", "<none>"},
-    {"empty value", "[main]\nspeed=\n", ""},
-    {"key without equals sign", "[main]\nspeed\n", ""},
-    {"equals signs in the value", "[main]\nspeed==5=\n", "=5="},
-    {"text after the section's bracket", "[main] ; tuning\nspeed=5\n", "5"},
-    {"no line end at the end", "[main]\nspeed=5", "5"},
-    {"a byte-order mark", "\xEF\xBB\xBF[main]\nspeed=5\n", "5"},
-    {"a value ends at a zero byte", std::string("[main]\nspeed=5") + '\0' + "6\n", "5"},
-    {"empty text", "", "<none>"},
-};
 
 TEST(IniFile, FindsKeysWithPrivateProfileConventions) {
     for (const LookupCase& c : LookupCases) {

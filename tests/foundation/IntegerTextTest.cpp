@@ -5,6 +5,7 @@
 
 #include "app/IniFile.h"
 #include "app/IntegerText.h"
+#include "tests/foundation/SettingsCases.h"
 
 namespace {
 
@@ -91,44 +92,6 @@ TEST(IntegerText, ConvertsByTheRulesOfSettings) {
         }
     }
 }
-
-// What a key's value in the file gives, with the reader's own steps (quotes,
-// blanks, the 0x rewrite) before the conversion.
-struct SettingCase {
-    std::string line;
-    int32_t integer;  // the value read with default 300
-    bool flag;        // the value read as a switch with default on
-};
-
-const SettingCase SettingCases[] = {
-    {"k=0", 0, false},
-    {"k=1", 1, true},
-    {"k=2", 2, true},
-    {"k=-1", -1, true},
-    {"k=true", 300, true},
-    {"k=false", 300, true},
-    {"k=off", 300, true},
-    {"k=on", 300, true},
-    {"k=$0", 0, false},
-    {"k=0x0", 0, false},
-    {"k=0x", 300, true},
-    {"k=0x1F", 31, true},
-    {"k=$1F", 31, true},
-    {"k=FFFFFFFF", 300, true},
-    {"k=$FFFFFFFF", -1, true},
-    {"k=-$1F", -31, true},
-    {"k=", 300, true},
-    {"k", 300, true},
-    {"k =   45  ", 45, true},
-    {"k=\"45\"", 45, true},
-    {"k='45'", 45, true},
-    {"k=\" 45\"", 45, true},
-    {"k=\"45 \"", 300, true},
-    {"k=\"45'", 300, true},
-    {"k=250ms", 300, true},
-    {"k=2147483648", 300, true},
-    {"k=-2147483648", INT32_MIN, true},
-};
 
 TEST(IntegerText, SettingValuesReadThroughTheIniReader) {
     for (const SettingCase& c : SettingCases) {

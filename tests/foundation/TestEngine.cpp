@@ -5,12 +5,12 @@
 // text of its call to it, and the library appends "unloaded" when it is
 // released. StartEngine returns at once, unless GALLERY_TEST_ENGINE_HOLD
 // gives seconds to wait first.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/support/StandInEngine.h"
 
@@ -18,7 +18,14 @@
 #define TEST_ENGINE_VERSION 1
 #endif
 
-#define TEST_ENGINE_EXPORT extern "C" __attribute__((visibility("default")))
+// Which names a built library exports is decided by its export list (a
+// version script on Linux, a module definition file on Windows).
+#if defined(_WIN32)
+#define TEST_ENGINE_VISIBLE
+#else
+#define TEST_ENGINE_VISIBLE __attribute__((visibility("default")))
+#endif
+#define TEST_ENGINE_EXPORT extern "C" TEST_ENGINE_VISIBLE
 
 namespace {
 
@@ -27,7 +34,7 @@ void Note(const std::string& line) {
     if (logName == nullptr) {
         return;
     }
-    if (FILE* log = std::fopen(logName, "a")) {
+    if (FILE* log = std::fopen(logName, "ab")) {
         std::fprintf(log, "%s\n", line.c_str());
         std::fclose(log);
     }
@@ -41,7 +48,7 @@ __attribute__((destructor)) void NoteUnload() {
 
 // The name of the last uncalled entry point that ran.
 extern "C" {
-__attribute__((visibility("default"))) const char* TestEngineLastCall = nullptr;
+TEST_ENGINE_VISIBLE const char* TestEngineLastCall = nullptr;
 }
 
 // The answers of the operations that do more than note their call.
@@ -52,7 +59,7 @@ uint8_t Respond(DLL_ver) {
 }
 uint8_t Respond(StartEngine) {
     if (const char* hold = std::getenv("GALLERY_TEST_ENGINE_HOLD")) {
-        sleep(static_cast<unsigned>(std::atoi(hold)));
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     }
     return 1;
 }

@@ -2,11 +2,13 @@
 // into the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/world/WorldFixture.h"
 #include "world/Attacks.h"
+#include "world/DataFiles.h"
 #include "world/DeathAnimations.h"
 #include "world/GameStart.h"
 #include "world/GameState.h"
@@ -19,6 +21,16 @@ namespace {
 void StandInShotCycle() {}
 
 using Calls = std::vector<std::string>;
+
+// The calls as written here, with the data paths in the platform's own
+// separator (data\sky3.bmp on Windows).
+Calls WithNativePaths(Calls calls) {
+    const char separator = DataFiles::Font[4];  // data?font.dft
+    for (std::string& call : calls) {
+        std::replace(call.begin(), call.end(), '/', separator);
+    }
+    return calls;
+}
 
 // Every interval setting gets its own value, so an AddTimer line shows which
 // setting it was given.
@@ -37,7 +49,7 @@ void NumberIntervals() {
     Settings.DethTimeMove = 22;
 }
 
-const Calls kSampleLoads = {
+const Calls kSampleLoads = WithNativePaths({
     R"(LoadSample("data/sound/fire.wav", 0, 0))",
     R"(LoadSample("data/sound/reload.wav", 0, 0))",
     R"(LoadSample("data/sound/ranenie.wav", 0, 0))",
@@ -47,11 +59,11 @@ const Calls kSampleLoads = {
     R"(LoadSample("data/sound/SKULLATACK.wav", 0, 0))",
     R"(LoadSample("data/sound/CACOATAC.wav", 0, 0))",
     R"(LoadSample("data/sound/GAMEOVER.wav", 0, 0))",
-};
+});
 
-const char* const kMusic = R"(PlayMusic("data/sound/music.mid", 1))";
+const std::string kMusic = WithNativePaths({R"(PlayMusic("data/sound/music.mid", 1))"})[0];
 
-const Calls kFontAndPictures = {
+const Calls kFontAndPictures = WithNativePaths({
     R"(LoadFontFromFile("data/font.dft"))",
     R"(LoadTextureFromFile("data/sky3.bmp", 0, -1))",
     R"(LoadTextureFromFile("data/sky4.bmp", 0, 16711680))",
@@ -69,7 +81,7 @@ const Calls kFontAndPictures = {
     R"(LoadTextureFromFile("data/LostDie.bmp", 0, 16711680))",
     R"(LoadTextureFromFile("data/FireDie.bmp", 0, 16711680))",
     R"(LoadTextureFromFile("data/Fire.bmp", 0, 16711680))",
-};
+});
 
 // Creation order of the timers: the shot timer is the ninth.
 const Calls kTimers = {

@@ -6,6 +6,7 @@ The game, when it ends under its own name, terminates every process named
 Launcher.exe it can see; inside its own namespace that is only itself."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -16,6 +17,17 @@ from . import images
 PROGRAM = "Launcher.exe"
 ENGINE = "Velmorine.dll"
 TIME_LIMIT_S = 60
+
+# The Windows build's programs run under wine: GALLERY_E2E_RUNNER holds the
+# command that runs one (tests/windows/wine-run.sh with its options), which
+# gives every run a wine prefix and process-id namespace of its own.
+RUNNER = shlex.split(os.environ.get("GALLERY_E2E_RUNNER", ""))
+
+
+def native_path(path, runner):
+    """A path of this machine as the program sees it: under wine the whole
+    file system is drive Z:."""
+    return "Z:" + path.replace("/", "\\") if runner else path
 
 
 @dataclass
@@ -63,7 +75,10 @@ def check_namespaces_work():
 class GameCopy:
     """A fresh copy of the ready-to-run game folder, removed afterwards."""
 
-    def __init__(self, game_dir, captures_dir, program_name=PROGRAM):
+    def __init__(self, game_dir, captures_dir, program_name=PROGRAM, runner=None):
+        """runner: the command that runs the program (RUNNER when None; [] for
+        the program itself)."""
+        self.runner = RUNNER if runner is None else runner
         self.source = game_dir
         self.captures_dir = captures_dir
         self.program_name = program_name
@@ -107,20 +122,23 @@ class GameCopy:
                 del env[key]
         env.update({
             "VELMORINE_FIXED_STEP": "1",
-            "VELMORINE_INPUT_SCRIPT": script_file,
-            "VELMORINE_STATS": stats_file,
+            "VELMORINE_INPUT_SCRIPT": native_path(script_file, self.runner),
+            "VELMORINE_STATS": native_path(stats_file, self.runner),
             "SDL_AUDIODRIVER": "dummy",
         })
         if headless:
             env["VELMORINE_HEADLESS"] = "1"
         if capture:
             env["VELMORINE_CAPTURE_FRAMES"] = ",".join(str(n) for n in sorted(capture))
-            env["VELMORINE_CAPTURE_DIR"] = self.captures_dir
+            env["VELMORINE_CAPTURE_DIR"] = native_path(self.captures_dir, self.runner)
         if quit_after is not None:
             env["VELMORINE_QUIT_AFTER_FRAMES"] = str(quit_after)
         env.update(extra_env or {})
-        command = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc",
-                   *(command or ["./" + self.program_name])]
+        program = command or ["./" + self.program_name]
+        if self.runner:
+            command = self.runner + program
+        else:
+            command = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc", *program]
         process = subprocess.Popen(command, cwd=cwd or self.dir, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         return self.finish(process) if wait else process

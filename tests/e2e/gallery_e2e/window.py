@@ -11,7 +11,7 @@ import time
 from . import frames as F
 from . import images
 from . import layout as L
-from .game import TIME_LIMIT_S, GameCopy
+from .game import RUNNER, TIME_LIMIT_S, GameCopy
 
 SCREEN = (800, 600)
 WINDOW_AT = (80, 60)  # a 640x480 window is centred on the screen
@@ -80,7 +80,8 @@ def check_icon(checks, icon, expected, what):
 
 def run_without_icon(game, display, checks):
     """The game folder without icon.bmp, and with a damaged one: the window
-    has the engine's own icon and the game runs as before."""
+    has the engine's own icon and the game runs as before. Returns that icon
+    as the X server holds it."""
     damaged = b"BM" + bytes(range(256)) * 8
     for what, damage in (("a damaged icon.bmp", damaged), ("no icon.bmp", None)):
         os.remove(game.path("icon.bmp"))
@@ -100,6 +101,7 @@ def run_without_icon(game, display, checks):
         checks.that(result.exit_code == 0 and result.stderr == "",
                     f"with {what} the game runs as before, nothing on standard error",
                     f"{result.exit_code} {result.stderr[:300]!r}")
+    return icon
 
 
 def run(game_dir, out_dir, checks):
@@ -133,8 +135,13 @@ def run(game_dir, out_dir, checks):
                 checks.that(False, "the X screen shows the game's window while it runs",
                             f"not in any screenshot; stderr {result.stderr[:300]!r}")
                 return
-            check_icon(checks, icon, icon_file(game.path("icon.bmp")),
-                       "the game's icon (icon.bmp beside the program)")
+            if RUNNER:
+                # Wine hands the X server its own 32x32 rendering of the
+                # window's icon: it is compared with the engine's own below.
+                check_icon(checks, icon, None, "an icon")
+            else:
+                check_icon(checks, icon, icon_file(game.path("icon.bmp")),
+                           "the game's icon (icon.bmp beside the program)")
             images.write_png(os.path.join(out_dir, "screen.png"), shot)
             window = shot.crop(*WINDOW_AT, 640, 480)
             checks.that(L.glyph_count(window, L.SCORE_TEXT) == 6 and
@@ -160,7 +167,11 @@ def run(game_dir, out_dir, checks):
                         f"{result.stats}")
             print(f"window: first frame after {result.stats.get('first_frame_ms')} ms, "
                   f"{result.stats.get('fps')} frames per second")
-            run_without_icon(game, display, checks)
+            engine_icon = run_without_icon(game, display, checks)
+            if RUNNER:
+                checks.that(icon is not None and engine_icon is not None and icon != engine_icon,
+                            "the window shows the game's icon (icon.bmp beside the program), "
+                            "not the engine's own")
     finally:
         server.kill()
         server.wait()

@@ -1,0 +1,107 @@
+// The settings file on Windows, where the system's private-profile reader
+// reads it. Every text of the settings tables and every file of the
+// settings fuzz corpus is read both ways: through the system's reader from a
+// file, and by the game's own INI text reader (the one of the Linux build);
+// both must give the same value for every key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/IniFile.h"
+#include "tests/foundation/SettingsCases.h"
+#include "tests/windows/WindowsTestSupport.h"
+
+namespace {
+
+const char* const SettingKeys[] = {"sound",
+                                   "pause",
+                                   "CacoTimerSpeed",
+                                   "speed",
+                                   "ShootSpeed",
+                                   "ShootPause",
+                                   "SkullAnimtaionSpeed",
+                                   "SkullNewAtackSpeed",
+                                   "SkullAtackSpeed",
+                                   "CacoNewAtackSpeed",
+                                   "CacoAtackSpeed",
+                                   "FireMoveSpeed",
+                                   "FireAnimSpeed",
+                                   "DethTime",
+                                   "DethTimeMove",
+                                   "CacoScore",
+                                   "FireScore",
+                                   "LostScore",
+                                   "CacoTime",
+                                   "LostTime",
+                                   "Music",
+                                   "GameOverTime",
+                                   "k"};
+
+struct Text {
+    std::string what;
+    std::string text;
+};
+
+std::vector<Text> AllTexts() {
+    std::vector<Text> texts;
+    for (const LookupCase& c : LookupCases) {
+        texts.push_back({std::string("lookup: ") + c.what, c.text});
+    }
+    for (const SettingCase& c : SettingCases) {
+        texts.push_back({"setting: " + c.line, "[main]\n" + c.line + "\n"});
+    }
+    for (const auto& file : std::filesystem::directory_iterator(SETTINGS_CORPUS_DIR)) {
+        texts.push_back(
+            {"corpus: " + file.path().filename().string(), ReadFile(file.path().string())});
+    }
+    return texts;
+}
+
+TEST(WindowsSettings, TheSystemReaderAndOursGiveTheSameValues) {
+    TempDir dir;
+    std::vector<Text> texts = AllTexts();
+    ASSERT_GT(texts.size(), std::size(LookupCases) + std::size(SettingCases)) << "corpus read";
+    for (const Text& t : texts) {
+        std::string path = dir / "setup.ini";
+        WriteFile(path, t.text);
+        IniFile system(path);
+        IniFile ours = IniFile::FromText(t.text);
+        for (const char* section : {"main", "MAIN", "other"}) {
+            for (const char* key : SettingKeys) {
+                EXPECT_EQ(system.ReadString(section, key, "<none>"),
+                          ours.ReadString(section, key, "<none>"))
+                    << t.what << ": [" << section << "] " << key;
+            }
+        }
+    }
+}
+
+TEST(WindowsSettings, NumbersAndSwitchesReadFromAFile) {
+    TempDir dir;
+    for (const SettingCase& c : SettingCases) {
+        WriteFile(dir / "setup.ini", "[main]\n" + c.line + "\n");
+        IniFile ini(dir / "setup.ini");
+        EXPECT_EQ(ini.ReadInteger("main", "k", 300), c.integer) << c.line;
+        EXPECT_EQ(ini.ReadBool("main", "k", true), c.flag) << c.line;
+    }
+}
+
+TEST(WindowsSettings, AMissingFileAFolderOrNoNameGiveTheDefaults) {
+    TempDir dir;
+    EXPECT_EQ(IniFile(dir / "absent.ini").ReadInteger("main", "speed", 300), 300);
+    EXPECT_EQ(IniFile(dir.path()).ReadInteger("main", "speed", 300), 300) << "a folder";
+    EXPECT_EQ(IniFile("").ReadInteger("main", "speed", 300), 300);
+}
+
+TEST(WindowsSettings, ValuesAreCutTo2047Characters) {
+    TempDir dir;
+    WriteFile(dir / "setup.ini", "[main]\nspeed=" + std::string(3000, '7') + "\nsound=0\n");
+    IniFile ini(dir / "setup.ini");
+    EXPECT_EQ(ini.ReadString("main", "speed", ""), std::string(2047, '7'));
+    EXPECT_EQ(ini.ReadInteger("main", "sound", 1), 0);
+}
+
+}  // namespace
