@@ -3,6 +3,9 @@
 # directory.
 set(GAME_DIR "${CMAKE_BINARY_DIR}/game" CACHE INTERNAL "Ready-to-run game folder")
 file(MAKE_DIRECTORY "${GAME_DIR}")
+# The game's icon for desktops and for the Windows program's resources,
+# drawn there by the build (tools/CMakeLists.txt).
+set(GALLERY_ICON_DIR "${CMAKE_BINARY_DIR}/icons" CACHE INTERNAL "The icon theme folder")
 
 # Places a target's output in the game folder under an exact file name
 # (the game and the engine keep their Windows names on every platform).

@@ -9,6 +9,11 @@
 // per preset: SoundFontFiles.h), chooses those presets, which reads their
 // samples (and only theirs), and makes and retires the players. The
 // device's thread renders the synthesiser while a tune sounds.
+//
+// A player is driven from inside the synthesiser's rendering: its clock is a
+// timer in a list that the rendering walks, and that list (like the player
+// itself) has no lock of its own. So a player is only made or deleted while
+// the device's thread is not rendering (render_).
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -61,6 +66,7 @@ class FluidSynthMusic final : public MusicRoute {
         if (loader_.joinable()) {
             loader_.join();
         }
+        const std::lock_guard rendering(render_);
         for (fluid_player_t* player : retired_) {
             delete_fluid_player(player);
         }
@@ -99,6 +105,7 @@ class FluidSynthMusic final : public MusicRoute {
     }
 
     void Render(float* stereo, size_t frames) override {
+        const std::lock_guard rendering(render_);
         const bool sounding = sounding_.load(std::memory_order_acquire);
         if (!sounding && !fading_) {
             return;
@@ -151,8 +158,11 @@ class FluidSynthMusic final : public MusicRoute {
                 auto retired = std::move(retired_);
                 retired_.clear();
                 lock.unlock();
-                for (fluid_player_t* player : retired) {
-                    delete_fluid_player(player);
+                {
+                    const std::lock_guard rendering(render_);
+                    for (fluid_player_t* player : retired) {
+                        delete_fluid_player(player);
+                    }
                 }
                 // Whatever the last tune left sounding (sounding_ is off).
                 fluid_synth_all_sounds_off(synth_, -1);
@@ -295,6 +305,7 @@ class FluidSynthMusic final : public MusicRoute {
                 Choose(channel++, preset);
             }
         }
+        const std::lock_guard rendering(render_);
         fluid_player_t* player = new_fluid_player(synth_);
         if (player == nullptr) {
             return nullptr;
@@ -349,6 +360,9 @@ class FluidSynthMusic final : public MusicRoute {
     std::vector<WantedPreset> loaded_;  // the presets read so far, with their keys
     bool whole_ = false;                // the soundfonts were read whole
 
+    // Held while the device's thread renders, and while a player is made or
+    // deleted; never taken with mutex_ held.
+    std::mutex render_;
     std::atomic<bool> sounding_{false};
     // Only on the device's thread.
     bool fading_ = false;

@@ -1,7 +1,8 @@
 """Runs in a real window on a virtual X display: the screenshot taken from
 the X server shows the game's frame in the window, the window carries the
-game's icon (the engine's own when the game folder has none), and Esc ends
-the program as it does headless."""
+game's icon (on Linux the engine's own when the game folder has none; on
+Windows the executable's, with or without icon.bmp), and Esc ends the
+program as it does headless."""
 
 import os
 import shutil
@@ -80,8 +81,8 @@ def check_icon(checks, icon, expected, what):
 
 def run_without_icon(game, display, checks):
     """The game folder without icon.bmp, and with a damaged one: the window
-    has the engine's own icon and the game runs as before. Returns that icon
-    as the X server holds it."""
+    has the engine's own icon (on Windows still the program's) and the game
+    runs as before. Returns that icon as the X server holds it."""
     damaged = b"BM" + bytes(range(256)) * 8
     for what, damage in (("a damaged icon.bmp", damaged), ("no icon.bmp", None)):
         os.remove(game.path("icon.bmp"))
@@ -96,7 +97,10 @@ def run_without_icon(game, display, checks):
         while process.poll() is None and time.monotonic() < deadline and icon is None:
             time.sleep(0.25)
             icon = window_icon(display)
-        check_icon(checks, icon, None, f"the engine's own icon with {what} in the game folder")
+        # On Windows the program's icon is its executable's resource, so it
+        # does not depend on the file; elsewhere the engine shows its own.
+        shown = "an icon" if RUNNER else "the engine's own icon"
+        check_icon(checks, icon, None, f"{shown} with {what} in the game folder")
         result = game.finish(process)
         checks.that(result.exit_code == 0 and result.stderr == "",
                     f"with {what} the game runs as before, nothing on standard error",
@@ -167,11 +171,15 @@ def run(game_dir, out_dir, checks):
                         f"{result.stats}")
             print(f"window: first frame after {result.stats.get('first_frame_ms')} ms, "
                   f"{result.stats.get('fps')} frames per second")
-            engine_icon = run_without_icon(game, display, checks)
+            icon_without_file = run_without_icon(game, display, checks)
             if RUNNER:
-                checks.that(icon is not None and engine_icon is not None and icon != engine_icon,
-                            "the window shows the game's icon (icon.bmp beside the program), "
-                            "not the engine's own")
+                checks.that(icon is not None and icon == icon_without_file,
+                            "the window shows the program's icon (its executable's resource) "
+                            "with or without icon.bmp",
+                            f"{icon[:2] if icon else None} and "
+                            f"{icon_without_file[:2] if icon_without_file else None}, "
+                            f"{sum(a != b for a, b in zip(icon[2], icon_without_file[2])) if icon and icon_without_file else '-'} "
+                            "pixels differing")
     finally:
         server.kill()
         server.wait()
