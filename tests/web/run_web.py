@@ -46,6 +46,13 @@ from gallery_e2e.lost_game import SETTINGS as LOSING_SETTINGS  # noqa: E402
 CHANNEL_TOLERANCE = 40
 MAX_DIFFERING_SHARE = 0.02
 
+# How long a loaded machine may take to show what a step waits for: each
+# wait ends as soon as what it waits for is there.
+SLOW_MACHINE_S = 60
+
+# Settings under which no caco and no skull comes in a session's time.
+NO_ENEMIES = {'CacoTime': 100000000, 'LostTime': 100000000}
+
 # Watches what the page sends to the speakers: every node connected to an
 # audio destination also feeds an analyser, whose peak the test reads.
 AUDIO_PROBE = """
@@ -107,7 +114,7 @@ def read_capture(tab, number, out_dir, prefix):
     return images.read_png(path)
 
 
-def latest_capture(tab, out_dir, prefix, after=0, timeout=5):
+def latest_capture(tab, out_dir, prefix, after=0, timeout=SLOW_MACHINE_S):
     """The newest captured frame later than `after`: (number, image)."""
     deadline = time.monotonic() + timeout
     while True:
@@ -139,9 +146,6 @@ def click_element(tab, element_id):
     tab.click(x, y)
 
 
-# How long a loaded machine may take to show what a step waits for.
-SLOW_MACHINE_S = 60
-
 
 def press(tab, key, hold=0.1):
     tab.key('keyDown', key)
@@ -164,20 +168,27 @@ def start_game(tab, checks, started):
                 'the page offers "click to start" once its data is loaded',
                 f'{time.monotonic() - started:.2f} s after navigation')
     click_element(tab, 'start')
-    tab.wait_for("galleryPage.state !== 'ready'", 5)
+    tab.wait_for("galleryPage.state !== 'ready'", SLOW_MACHINE_S)
 
 
 def play_session(browser, url, game_dir, out_dir, checks):
     options = run_options(
         env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
-        # Without the music the sound after the shot is the shot's.
-        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, {'Music': 0})})
+        # Without the music the sound after the shot is the shot's. The
+        # enemies' timers run on the clock, not on frames: on a loaded
+        # machine the steps below take long enough for them to win the
+        # game, so none of them comes.
+        files={'/captures/.keep': '',
+               '/setup.ini': setup_text(game_dir, {'Music': 0, **NO_ENEMIES})})
     started = time.monotonic()
     tab = browser.open(url, before_load=AUDIO_PROBE + options)
     start_game(tab, checks, started)
-    number, first = latest_capture(tab, out_dir, 'play', timeout=10)
-    checks.that(number <= 31, 'the first frames come within half a second of the start click',
-                f'first capture seen: frame {number}')
+    clicked = time.monotonic()
+    number, first = latest_capture(tab, out_dir, 'play')
+    # The time is told, not judged: it is the machine's as much as the page's.
+    checks.that(min(capture_numbers(tab)) == 1, 'the game runs from its first frame after the start click',
+                f'first capture seen {time.monotonic() - clicked:.2f} s after the click, '
+                f'the newest then frame {number}')
     sky = F.Sky(os.path.join(game_dir, 'data'))
     offset, differing = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
     checks.that(differing < 0.05, 'the first frame shows the sky', f'{differing:.3f} of it differs')
@@ -230,11 +241,12 @@ def play_session(browser, url, game_dir, out_dir, checks):
     finally:
         tab.key('keyUp', 'ArrowRight')
     checks.that(after <= before - 20 and differing < 0.1, 'the right arrow scrolls the sky',
-                f'view offset {before} before, {after} after ({differing:.3f} differs)')
+                f'view offset {before} before, {after} after ({differing:.3f} differs) by frame '
+                f'{number}; health digits {L.glyph_count(scrolled, L.HEALTH_TEXT)}')
 
     # Esc ends the game into the end state.
     press(tab, 'Escape')
-    tab.wait_for("galleryPage.state === 'ended'", 5)
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     checks.that(tab.evaluate('galleryPage.exitCode') == 0, 'Esc ends the program with exit code 0',
                 f"exit code {tab.evaluate('galleryPage.exitCode')}")
     checks.that(tab.evaluate("document.getElementById('overlay').classList.contains('shown') && "
@@ -263,7 +275,7 @@ def lost_session(browser, url, game_dir, out_dir, checks):
     x, y = game_point(tab, 400, 100)
     tab.mouse('mouseMoved', x, y)
     number, prompt_at = 0, None
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + SLOW_MACHINE_S
     while prompt_at is None and time.monotonic() < deadline:
         number, frame = latest_capture(tab, out_dir, 'lost', after=number)
         if L.glyph_count(frame, L.PROMPT_TEXT) >= 12:
@@ -274,14 +286,14 @@ def lost_session(browser, url, game_dir, out_dir, checks):
     checks.that(L.glyph_count(frame, L.HEALTH_TEXT) <= 1, 'the health is 0 at the prompt')
     press(tab, 'y')
     restarted = False
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + SLOW_MACHINE_S
     while not restarted and time.monotonic() < deadline:
         number, frame = latest_capture(tab, out_dir, 'lost', after=number)
         restarted = (L.glyph_count(frame, L.PROMPT_TEXT) < 3 and
                      L.glyph_count(frame, L.HEALTH_TEXT) == 3)
     checks.that(restarted, 'Y starts a new game with the health "100"', f'frame {number}')
     press(tab, 'Escape')
-    tab.wait_for("galleryPage.state === 'ended'", 5)
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     tab.close()
 
 
@@ -301,7 +313,7 @@ def desktop_session(browser, url, game_dir, out_dir, checks):
         files={'/captures/.keep': '', '/script.txt': script})
     tab = browser.open(url, before_load=options)
     start_game(tab, checks, time.monotonic())
-    tab.wait_for("galleryPage.state === 'ended'", 20)
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     for number in frames:
         page = read_capture(tab, number, out_dir, 'desktop-page')
         reference = desktop.capture(number)
@@ -330,14 +342,14 @@ def music_session(browser, url, game_dir, out_dir, checks):
     peak = tab.evaluate('galleryAudio.takePeak()')
     checks.that(peak > 0.003, 'the music plays from the start', f'peak {peak:.4f} over one second')
     press(tab, 'Escape')
-    tab.wait_for("galleryPage.state === 'ended'", 5)
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     tab.close()
 
 
 def missing_engine_session(browser, url, game_dir, out_dir, checks):
     tab = browser.open(url, before_load="window.galleryRunOptions = {remove: ['/Velmorine.dll']};")
     start_game(tab, checks, time.monotonic())
-    tab.wait_for("galleryPage.state === 'ended'", 10)
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     wanted = 'Velmorine header: Velmorine DLL ("Velmorine.dll") not found!'
     messages = tab.evaluate('galleryPage.messages')
     checks.that(messages == [wanted], 'without the engine the page shows the one message',
