@@ -21,7 +21,7 @@ test_packages=(
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
   desktop-file-utils
   # the Windows build: mingw-w64 compilers of the posix thread model, wine
-  # for its tests, and dpkg-dev for the SDL sources (tools/windows-sdl.sh)
+  # for its tests, and dpkg-dev for the SDL sources (tools/sdl-sources.sh)
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-tools wine wine64 dpkg-dev
 )

@@ -2,7 +2,8 @@
 # Fetches the Debian source packages of SDL2 and SDL2_mixer (the versions
 # the machine's apt offers) into the user's cache folder, once per pair of
 # versions, and prints two lines: the unpacked SDL2 and SDL2_mixer folders.
-# The builds for other targets (tools/web-sdl.sh) compile from there.
+# The builds for other targets (tools/web-sdl.sh, tools/windows-sdl.sh)
+# compile from there.
 #
 # Source packages need deb-src entries. Where apt has none, they are derived
 # from the deb entries this machine's apt already uses, so the same archive
