@@ -32,7 +32,8 @@ sdl_src=${sources[0]}
 mixer_src=${sources[1]}
 emcc_version=$(emcc --version | head -n 1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')
 script_hash=$(cat "$0" | sha256sum | cut -c1-12)
-key="$(basename "$sdl_src")-$(basename "$mixer_src")-emcc-${emcc_version}-${script_hash}"
+# The sources' folder names both versions, Debian's revisions included.
+key="$(basename "$(dirname "$sdl_src")")-emcc-${emcc_version}-${script_hash}"
 key=${key//[^A-Za-z0-9.+-]/_}
 prefix="$cache_root/$key"
 
@@ -130,6 +131,6 @@ rm -rf "$work"
 ln -sfn "$key" "$cache_root/current"
 # Prefixes of earlier versions or of an earlier form of this script.
 find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" ! -name current \
-  \( -name 'libsdl2-*' -o -name 'work-*' \) -exec rm -rf {} +
+  \( -name 'sdl2-*' -o -name 'libsdl2-*' -o -name 'work-*' \) -exec rm -rf {} +
 say "done"
 echo "$prefix"

@@ -28,7 +28,8 @@ sdl_src=${sources[0]:-}
 mixer_src=${sources[1]:-}
 [ -d "$sdl_src" ] && [ -d "$mixer_src" ] || { say "the SDL sources could not be fetched"; exit 1; }
 script_hash=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
-key="$(basename "$sdl_src")-$(basename "$mixer_src")-${script_hash}"
+# The sources' folder names both versions, Debian's revisions included.
+key="$(basename "$(dirname "$sdl_src")")-${script_hash}"
 key=${key//[^A-Za-z0-9.+-]/_}
 prefix="$cache_root/$key"
 

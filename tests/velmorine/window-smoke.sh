@@ -45,6 +45,8 @@ rm -f "$work/frame-150.png"
 VELMORINE_QUIT_AFTER_FRAMES=36000 VELMORINE_CAPTURE_FRAMES=150 VELMORINE_CAPTURE_DIR="$work" \
   SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" >"$shot.out" 2>>"$work/probe.err" &
 pid=$!
+# A step that fails ends the script, and the probe with it.
+trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
 # Frame 150 captured: the window has been up and drawn for a while.
 wait_for 60 test -f "$work/frame-150.png" || echo "no frame 150 from the probe within 60 s" >&2
 while [ $# -ge 3 ]; do

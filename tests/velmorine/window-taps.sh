@@ -40,6 +40,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 VELMORINE_QUIT_AFTER_FRAMES=36000 SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" \
   >"$work/probe.out" 2>>"$work/probe.err" &
 pid=$!
+# A step that fails ends the script, and the probe with it.
+trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
 wait_for 60 grep -q '^mouse' "$work/probe.out" || echo "the probe showed no frame within 60 s" >&2
 cat >"$work/x.py" <<'X'
 import ctypes, ctypes.util, sys
