@@ -52,6 +52,9 @@ SLOW_MACHINE_S = 60
 
 # Settings under which no caco and no skull comes in a session's time.
 NO_ENEMIES = {'CacoTime': 100000000, 'LostTime': 100000000}
+# A firing frame of the gun shown this long (ms): a shot's cycle, four of
+# them and a pause, takes over four seconds.
+SLOW_GUN_MS = 1000
 
 # Watches what the page sends to the speakers: every node connected to an
 # audio destination also feeds an analyser, whose peak the test reads.
@@ -175,11 +178,13 @@ def play_session(browser, url, game_dir, out_dir, checks):
     options = run_options(
         env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
         # Without the music the sound after the shot is the shot's. The
-        # enemies' timers run on the clock, not on frames: on a loaded
-        # machine the steps below take long enough for them to win the
-        # game, so none of them comes.
+        # game's timers run on the clock, not on frames, and a loaded machine
+        # may stretch the steps below: no enemy comes to win the game, and
+        # the gun takes seconds to be ready again, so that a click held down
+        # longer than asked still fires once.
         files={'/captures/.keep': '',
-               '/setup.ini': setup_text(game_dir, {'Music': 0, **NO_ENEMIES})})
+               '/setup.ini': setup_text(game_dir, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS,
+                                                   **NO_ENEMIES})})
     started = time.monotonic()
     tab = browser.open(url, before_load=AUDIO_PROBE + options)
     start_game(tab, checks, started)
@@ -206,21 +211,23 @@ def play_session(browser, url, game_dir, out_dir, checks):
     time.sleep(0.4)
     quiet = tab.evaluate('galleryAudio.takePeak()')
     number, _ = latest_capture(tab, out_dir, 'play')
+    pressed = time.monotonic()
     tab.mouse('mousePressed', x, y, 'left', 1, 1)
     time.sleep(0.05)
     tab.mouse('mouseReleased', x, y, 'left', 0, 1)
+    held = time.monotonic() - pressed
+    # Without an arrow key the view stays where the first frame showed it.
     deadline = time.monotonic() + SLOW_MACHINE_S
     while True:
         number, shot = latest_capture(tab, out_dir, 'play', after=number, timeout=SLOW_MACHINE_S)
-        offset, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
-        shown = L.bullets_shown(shot, sky.frame(offset))
+        shown = L.bullets_shown(shot, sky_frame)
         if shown.count(True) != 5 or time.monotonic() > deadline:
             break
     # The sample has started by the frame that shows the shot.
     time.sleep(0.3)
     loud = tab.evaluate('galleryAudio.takePeak()')
     checks.that(shown.count(True) == 4, 'a click fires: a round leaves the ammo row',
-                f'frame {number}: {shown}')
+                f'frame {number}: {shown}; the button was down for at most {held:.2f} s')
     checks.that(tab.evaluate('galleryAudio.outputs()') >= 1 and loud > 0.02,
                 'the page sounds after the first click: the fire sample plays',
                 f'peak {quiet:.4f} before the shot, {loud:.4f} after')
@@ -235,7 +242,8 @@ def play_session(browser, url, game_dir, out_dir, checks):
         while True:
             number, scrolled = latest_capture(tab, out_dir, 'play', after=number,
                                               timeout=SLOW_MACHINE_S)
-            after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, 1, 2))
+            # The right arrow only moves the view one way.
+            after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, before + 1, 2))
             if after <= before - 20 or time.monotonic() > deadline:
                 break
     finally:
