@@ -14,16 +14,20 @@ set(GALLERY_FUZZ_SEED 1 CACHE STRING "Seed of the fuzz runs in the test command"
 # (or asks for that much at once) is out of memory, both reported as a crash.
 set(GALLERY_FUZZ_INPUT_TIMEOUT 20 CACHE STRING "Seconds one fuzz input may take")
 set(GALLERY_FUZZ_RSS_LIMIT_MB 2048 CACHE STRING "Megabytes a fuzz target may use")
-# Every target, one a line: name, executable, corpus (for tools/fuzz-long.sh).
+# Every target, one a line: name, executable, corpus, dictionary (for
+# tools/fuzz-long.sh).
 set(GALLERY_FUZZER_LIST "${CMAKE_BINARY_DIR}/fuzzers.txt")
 if(GALLERY_FUZZING)
   file(WRITE "${GALLERY_FUZZER_LIST}" "")
 endif()
 set(GALLERY_FUZZ_DRIVER "${CMAKE_CURRENT_LIST_DIR}/fuzz-test.sh")
 
-# gallery_add_fuzzer(NAME name SOURCES a.cpp ... [LIBRARIES lib ...] CORPUS dir)
+# gallery_add_fuzzer(NAME name SOURCES a.cpp ... [LIBRARIES lib ...] CORPUS dir
+#                    [DICTIONARY file])
+# DICTIONARY: the words of the target's format, one a line, quoted (libFuzzer's
+# dictionary form), from which the fuzzer builds inputs.
 function(gallery_add_fuzzer)
-  cmake_parse_arguments(FZ "" "NAME;CORPUS" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(FZ "" "NAME;CORPUS;DICTIONARY" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT GALLERY_FUZZING)
     return()
   endif()
@@ -32,7 +36,7 @@ function(gallery_add_fuzzer)
   target_compile_options(${FZ_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${FZ_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   file(APPEND "${GALLERY_FUZZER_LIST}"
-    "${FZ_NAME}|${CMAKE_CURRENT_BINARY_DIR}/${FZ_NAME}|${FZ_CORPUS}\n")
+    "${FZ_NAME}|${CMAKE_CURRENT_BINARY_DIR}/${FZ_NAME}|${FZ_CORPUS}|${FZ_DICTIONARY}\n")
   set(work "${CMAKE_BINARY_DIR}/fuzz-work/${FZ_NAME}")
   set(limits ${GALLERY_FUZZ_INPUT_TIMEOUT} ${GALLERY_FUZZ_RSS_LIMIT_MB})
   add_test(NAME fuzz.${FZ_NAME}.replay
@@ -40,7 +44,7 @@ function(gallery_add_fuzzer)
       ${work}/replay ${limits})
   add_test(NAME fuzz.${FZ_NAME}
     COMMAND bash ${GALLERY_FUZZ_DRIVER} fuzz $<TARGET_FILE:${FZ_NAME}> ${FZ_CORPUS}
-      ${work}/fuzz ${limits} ${GALLERY_FUZZ_RUNS} ${GALLERY_FUZZ_SEED})
+      ${work}/fuzz ${limits} ${GALLERY_FUZZ_RUNS} ${GALLERY_FUZZ_SEED} ${FZ_DICTIONARY})
   set_tests_properties(fuzz.${FZ_NAME}.replay fuzz.${FZ_NAME} PROPERTIES
     LABELS fuzz TIMEOUT 600)
 endfunction()

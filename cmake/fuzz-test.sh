@@ -9,12 +9,16 @@
 # input and the memory limit. Nor on where things are: the target runs with
 # address randomisation off, from WORK, with relative names and a fixed
 # environment, since some of the code it covers takes other branches at other
-# addresses. Nor on threads meeting: see OMP_NUM_THREADS below, and the
-# paused device in velmorine/audio/fuzz/OpenForFuzzing.h. A failure names the input that broke the target; once fixed,
-# that input goes into CORPUS as a regression input.
+# addresses; and the fuzzer does not make inputs from the values it sees
+# compared, as those include addresses, which move with the length of the
+# folder names the sanitizers write into the program. DICTIONARY gives it the
+# format's own words instead. Nor on threads meeting: see OMP_NUM_THREADS
+# below, and the paused device in velmorine/audio/fuzz/OpenForFuzzing.h.
+# A failure names the input that broke the target; once fixed, that input
+# goes into CORPUS as a regression input.
 #
 # usage: fuzz-test.sh replay EXECUTABLE CORPUS WORK TIMEOUT RSS_MB
-#        fuzz-test.sh fuzz   EXECUTABLE CORPUS WORK TIMEOUT RSS_MB RUNS SEED
+#        fuzz-test.sh fuzz   EXECUTABLE CORPUS WORK TIMEOUT RSS_MB RUNS SEED [DICTIONARY]
 set -euo pipefail
 [ $# -ge 6 ] || { echo "usage: see $0" >&2; exit 2; }
 mode=$1 exe=$2 corpus=$3 work=$4 timeout=$5 rss=$6
@@ -53,13 +57,19 @@ case $mode in
     summary="replayed $ran of ${#inputs[@]} inputs of $(basename "$(dirname "$corpus")")/$(basename "$corpus")"
     ;;
   fuzz)
-    [ $# -eq 8 ] || { echo "usage: see $0" >&2; exit 2; }
+    [ $# -eq 8 ] || [ $# -eq 9 ] || { echo "usage: see $0" >&2; exit 2; }
     runs=$7 seed=$8
+    words=()
+    if [ $# -eq 9 ]; then
+      ln -s "$9" words.dict
+      words=(-dict=words.dict)
+    fi
     mkdir found
     # -reload=0: the corpus is never read again during the run (by default
     # it is, once a second, which would make the inputs depend on the clock).
-    "${run[@]}" -seed="$seed" -runs="$runs" -reload=0 -print_final_stats=1 found corpus/ \
-      >"$log" 2>&1 || status=$?
+    # -use_cmp=0: no inputs made from compared values (see above).
+    "${run[@]}" -seed="$seed" -runs="$runs" -reload=0 -use_cmp=0 "${words[@]}" \
+      -print_final_stats=1 found corpus/ >"$log" 2>&1 || status=$?
     # The coverage reached and the inputs kept, without the speed and memory
     # figures, which vary from run to run.
     done_line=$(sed -n 's/^#\([0-9]*\)[[:space:]]*DONE[[:space:]]*\(cov: [0-9]* ft: [0-9]* corp: [^ ]*\).*/\1 inputs, \2/p' "$log")

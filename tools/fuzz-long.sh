@@ -24,11 +24,11 @@ list=build/fuzz/fuzzers.txt
 logs=build/fuzz/fuzz-long
 mkdir -p "$logs"
 
-names=() exes=() corpora=()
-while IFS='|' read -r name exe corpus; do
+names=() exes=() corpora=() dictionaries=()
+while IFS='|' read -r name exe corpus dictionary; do
   [ -n "$name" ] || continue
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qxF "$name"; then continue; fi
-  names+=("$name") exes+=("$exe") corpora+=("$corpus")
+  names+=("$name") exes+=("$exe") corpora+=("$corpus") dictionaries+=("$dictionary")
 done <"$list"
 [ ${#names[@]} -gt 0 ] || { echo "no fuzz target to run (see $list)" >&2; exit 2; }
 
@@ -37,7 +37,9 @@ pids=()
 for i in "${!names[@]}"; do
   work=$logs/${names[$i]}
   mkdir -p "$work/corpus"
-  UBSAN_OPTIONS=halt_on_error=1 "${exes[$i]}" -max_total_time="$seconds" -timeout=20 \
+  words=()
+  [ -z "${dictionaries[$i]}" ] || words=(-dict="${dictionaries[$i]}")
+  UBSAN_OPTIONS=halt_on_error=1 "${exes[$i]}" "${words[@]}" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/" \
     "$work/corpus" "${corpora[$i]}" >"$logs/${names[$i]}.log" 2>&1 &
   pids+=($!)
