@@ -232,8 +232,8 @@ def play_session(browser, url, game_dir, out_dir, checks):
                 'the page sounds after the first click: the fire sample plays',
                 f'peak {quiet:.4f} before the shot, {loud:.4f} after')
 
-    # An arrow key scrolls.
-    before, _ = sky.best_offset(shot, L.UPPER_SKY, range(-384, 1, 2))
+    # An arrow key scrolls, from where the view has stood since the first frame.
+    before = offset
     # Held until the frames show a scroll of 10 frames or more (2 pixels a
     # frame), however long a loaded machine takes to pass the key on.
     tab.key('keyDown', 'ArrowRight')
