@@ -123,14 +123,19 @@ def run(game_dir, out_dir, checks):
             # Screenshots until one shows the game, for as long as it runs: its
             # QUIT_AT frames last five seconds or more, however long a loaded
             # machine takes to start it.
-            shot, screen, deadline = None, None, time.monotonic() + TIME_LIMIT_S
+            # The icon is read before each screenshot as well: on a loaded
+            # machine the run may be over by the time the screenshot that
+            # shows it has been taken and searched.
+            shot, screen, icon = None, None, None
+            deadline = time.monotonic() + TIME_LIMIT_S
             while process.poll() is None and time.monotonic() < deadline:
                 time.sleep(0.25)
+                icon = window_icon(display) or icon
                 screen = screenshot(display)
                 window = screen.crop(*WINDOW_AT, 640, 480)
                 if L.glyph_count(window, L.HEALTH_TEXT) == 3:
                     shot = screen
-                    icon = window_icon(display)
+                    icon = window_icon(display) or icon
                     break
             result = game.finish(process)
             if shot is None:
