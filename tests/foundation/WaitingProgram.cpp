@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
     if (argc > 2 && LoadLibraryA(argv[2]) == nullptr) {
         return 3;
     }
-    std::ofstream(folder / "ready") << "ready\n";
+    std::ofstream(folder / "ready", std::ios::binary) << "ready\n";
     // Ten minutes at the most.
     for (int i = 0; i < 60000 && !std::filesystem::exists(folder / "finish"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::ofstream(folder / "work") << "saved\n";
+    std::ofstream(folder / "work", std::ios::binary) << "saved\n";
     return 0;
 }
