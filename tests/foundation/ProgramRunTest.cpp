@@ -1,7 +1,8 @@
 // The whole program as a process, against the stand-in engine libraries.
 // Every run is inside a process-id namespace of its own, where the program
 // sees no process but its own (and those the run starts): ending under the
-// name Launcher.exe ends every process of that name in sight.
+// name Launcher.exe ends every copy of the game of that name in sight, and
+// no other process of that name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
