@@ -77,8 +77,8 @@ bool HasModuleLoaded(DWORD processId, const char* moduleName) {
     bool loaded = false;
     for (BOOL fetched = Module32First(snapshot, &module); fetched && !loaded;
          fetched = Module32Next(snapshot, &module)) {
-        loaded = AsciiUpperCase(
-                     {module.szModule, strnlen(module.szModule, sizeof module.szModule)}) == wanted;
+        std::string_view name(module.szModule, strnlen(module.szModule, sizeof module.szModule));
+        loaded = AsciiUpperCase(name) == wanted;
     }
     CloseHandle(snapshot);
     return loaded;

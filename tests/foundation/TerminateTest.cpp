@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -307,6 +309,42 @@ TEST_F(TerminateTest, AnEmptyNameEndsNothingAndReleasesSilently) {
     EXPECT_EQ(errors.Text(), "");
     EXPECT_TRUE(process.Running());
     EngineLibrary = nullptr;
+}
+
+// The program's own process is a copy of the game whatever it has loaded:
+// without an engine it still ends itself under its own name, exit code 0. It
+// runs in a process-id namespace of its own, whose process list holds it
+// alone.
+TEST(TerminateOwnProcess, ItEndsItselfWithoutTheEngineLoaded) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root, for a process-id namespace";
+    }
+    const std::string ownName = std::filesystem::read_symlink("/proc/self/exe").filename();
+    pid_t outer = fork();
+    if (outer == 0) {
+        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) {
+            _exit(120);
+        }
+        pid_t inner = fork();
+        if (inner == 0) {
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+                _exit(121);
+            }
+            if (ReadFile("/proc/self/maps").find("/Velmorine.dll") != std::string::npos) {
+                _exit(122);  // an engine of that name is loaded after all
+            }
+            TerminateProcessesByName(ownName.c_str());
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(inner, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    int status = 0;
+    waitpid(outer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it did not end itself";
 }
 
 // The code under test run in a process of an unprivileged user.
