@@ -60,6 +60,37 @@ std::string AsciiUpperCase(std::string_view text) {
 // of a process name (as in "ksoftirqd/0"), not a separator.
 constexpr const char* PathPartEnds = "\\:";
 
+// The engine library's file name: a process with a module of this name
+// loaded is a copy of the game.
+constexpr const char* EngineModuleName = "Velmorine.dll";
+
+// True when the process has a module of that file name loaded, letter case
+// of a to z aside; false too when its modules cannot be read.
+bool HasModuleLoaded(DWORD processId, const char* moduleName) {
+    HANDLE snapshot = platform::SnapshotModulesOf(processId);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const std::string wanted = AsciiUpperCase(moduleName);
+    MODULEENTRY32 module;
+    module.dwSize = sizeof(module);
+    bool loaded = false;
+    for (BOOL fetched = Module32First(snapshot, &module); fetched && !loaded;
+         fetched = Module32Next(snapshot, &module)) {
+        std::string_view name(module.szModule, strnlen(module.szModule, sizeof module.szModule));
+        loaded = AsciiUpperCase(name) == wanted;
+    }
+    CloseHandle(snapshot);
+    return loaded;
+}
+
+// Any program may carry the game's name; only the program's own process and
+// those with the engine loaded are copies of the game. A process whose
+// modules cannot be read is none that this program knows of.
+bool IsCopyOfTheGame(DWORD processId) {
+    return processId == GetCurrentProcessId() || HasModuleLoaded(processId, EngineModuleName);
+}
+
 // The export of that name as an entry of the given type, or null. The
 // system's procedure type is converted through the generic one, from which
 // every procedure type may be converted.
@@ -136,7 +167,8 @@ bool TerminateProcessesByName(const char* executableName) {
     BOOL fetched = Process32First(snapshot, &entry);
     while (fetched) {
         std::string executableText(entry.szExeFile, strnlen(entry.szExeFile, MAX_PATH));
-        if (ExecutableTextMatches(executableText.c_str(), executableName)) {
+        if (ExecutableTextMatches(executableText.c_str(), executableName) &&
+            IsCopyOfTheGame(entry.th32ProcessID)) {
             HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
             if (process == nullptr) {
                 result = FALSE;

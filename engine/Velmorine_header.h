@@ -1,7 +1,8 @@
 // The binding module: loads the engine library at run time, binds its entry
-// points by name, and at the end terminates processes by executable name and
-// releases the library. It is the only part of the game that deals with the
-// library as a file and the only one that shows messages.
+// points by name, and at the end terminates the copies of the game by
+// executable name and releases the library. It is the only part of the game
+// that deals with the library as a file and the only one that shows
+// messages.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,11 @@ bool LoadEngineLibrary(const char* fileName);
 void BindEngineEntryPoints();
 
 // Terminates every process whose executable file name matches (letter case
-// of a to z aside). Reports the outcome of the last termination, false when
-// nothing matched. Terminating the program's own process ends it there.
+// of a to z aside) and that is a copy of the game: the program's own process,
+// or one with the engine library Velmorine.dll loaded. Any other process of
+// that name, and one whose modules cannot be read, is left alone. Reports
+// the outcome of the last termination, false when nothing matched.
+// Terminating the program's own process ends it there.
 bool TerminateProcessesByName(const char* executableName);
 
 // The matching rule of TerminateProcessesByName: the file-name part of the

@@ -50,6 +50,9 @@ inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 inline constexpr DWORD MAX_PATH = 260;
 inline constexpr DWORD TH32CS_SNAPPROCESS = 2;
+inline constexpr DWORD TH32CS_SNAPMODULE = 8;
+inline constexpr DWORD TH32CS_SNAPMODULE32 = 0x10;
+inline constexpr DWORD MAX_MODULE_NAME32 = 255;
 inline constexpr DWORD PROCESS_TERMINATE = 1;
 inline constexpr UINT MB_OK = 0;
 inline constexpr UINT MB_ICONERROR = 0x10;
@@ -72,6 +75,22 @@ struct PROCESSENTRY32 {
 };
 static_assert(sizeof(PROCESSENTRY32) == 296);
 
+// The 8-bit module entry record. Only th32ProcessID, modBaseAddr,
+// modBaseSize, szModule (the file name) and szExePath (the whole path) are
+// filled in here.
+struct MODULEENTRY32 {
+    DWORD dwSize;
+    DWORD th32ModuleID;
+    DWORD th32ProcessID;
+    DWORD GlblcntUsage;
+    DWORD ProccntUsage;
+    uint8_t* modBaseAddr;
+    DWORD modBaseSize;
+    HMODULE hModule;
+    char szModule[MAX_MODULE_NAME32 + 1];
+    char szExePath[MAX_PATH];
+};
+
 // Libraries. A bare file name is looked for in the executable's directory,
 // then in the current directory; a name holding a '/' is used as given.
 HMODULE LoadLibraryA(LPCSTR fileName);
@@ -82,13 +101,22 @@ BOOL FreeLibrary(HMODULE module);  // FALSE for a null or unknown handle
 // (platform::ShowMessageBox is what the game calls.)
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// A snapshot of the process list, in the order of process identifiers. The
-// executable text of an entry is the file name of the process's executable,
-// or the process name where the executable cannot be read. Only the process
-// flag is supported; dwSize must be at least sizeof(PROCESSENTRY32).
+// With the process flag, a snapshot of the process list, in the order of
+// process identifiers. The executable text of an entry is the file name of
+// the process's executable, or the process name where the executable cannot
+// be read; dwSize must be at least sizeof(PROCESSENTRY32).
+// With a module flag instead, a snapshot of the modules of the process of
+// that identifier (0: this process): the files mapped into its memory, in
+// the order of their first mapping; dwSize must be at least
+// sizeof(MODULEENTRY32). It fails (INVALID_HANDLE_VALUE) where the process's
+// memory maps may not be read, as for a process of another user.
 HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
 BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry);
 BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry);
+BOOL Module32First(HANDLE snapshot, MODULEENTRY32* entry);
+BOOL Module32Next(HANDLE snapshot, MODULEENTRY32* entry);
+
+DWORD GetCurrentProcessId();
 
 // Opening fails (null) for a process that does not exist or that this user
 // may not signal. Terminating the own process exits at once with the code;
@@ -115,6 +143,13 @@ inline constexpr char PathSeparator = '/';
 // process has one, so that a run without a desktop shows it too. Returns
 // what the box returns.
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type);
+
+// A module snapshot of the process (CreateToolhelp32Snapshot with both
+// module flags, so that the modules of a 32-bit process on 64-bit Windows
+// are listed too), or INVALID_HANDLE_VALUE when its modules cannot be read.
+// Windows refuses such a snapshot for a moment while the process's module
+// list changes, as when it starts; it is asked again then.
+HANDLE SnapshotModulesOf(DWORD processId);
 
 // The process's current working directory as the system reports it, or an
 // empty text when it cannot be obtained.

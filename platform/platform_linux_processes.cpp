@@ -1,12 +1,15 @@
-// The process list and process termination on Linux, read from /proc.
+// The process list, the modules of a process and process termination on
+// Linux, read from /proc.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,20 @@ struct ProcessSnapshot : HandleObject {
     size_t next = 0;
 };
 
+// A file mapped into a process's memory, and the span of its mappings.
+struct ModuleInfo {
+    std::string path;
+    uintptr_t start;
+    uintptr_t end;
+};
+
+// What CreateToolhelp32Snapshot hands out for the modules of a process.
+struct ModuleSnapshot : HandleObject {
+    DWORD processId = 0;
+    std::vector<ModuleInfo> modules;
+    size_t next = 0;
+};
+
 // What OpenProcess hands out.
 struct OpenedProcess : HandleObject {
     explicit OpenedProcess(pid_t processId) : id(processId) {}
@@ -41,6 +58,19 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A file replaced or removed while it is mapped is reported with a mark
+// after its path; the path is what came before it.
+std::string WithoutDeletedMark(std::string path) {
+    const std::string deletedMark = " (deleted)";
+    struct stat info;
+    if (path.size() > deletedMark.size() &&
+        path.compare(path.size() - deletedMark.size(), deletedMark.size(), deletedMark) == 0 &&
+        stat(path.c_str(), &info) != 0) {
+        path.resize(path.size() - deletedMark.size());
+    }
+    return path;
+}
+
 // The file name of the process's executable; where the link cannot be read
 // (kernel threads, processes of other users, zombies), the process name.
 std::string ExecutableFileOf(DWORD id) {
@@ -48,17 +78,7 @@ std::string ExecutableFileOf(DWORD id) {
     char target[4096];
     ssize_t length = readlink((dir + "/exe").c_str(), target, sizeof target);
     if (length > 0 && static_cast<size_t>(length) < sizeof target) {
-        std::string path(target, static_cast<size_t>(length));
-        // An executable replaced or removed while it runs is reported with
-        // this mark; the file name is what came before it.
-        const std::string deletedMark = " (deleted)";
-        struct stat info;
-        if (path.size() > deletedMark.size() &&
-            path.compare(path.size() - deletedMark.size(), deletedMark.size(), deletedMark) == 0 &&
-            stat(path.c_str(), &info) != 0) {
-            path.resize(path.size() - deletedMark.size());
-        }
-        return BaseName(path);
+        return BaseName(WithoutDeletedMark(std::string(target, static_cast<size_t>(length))));
     }
     std::string name;
     if (FILE* comm = std::fopen((dir + "/comm").c_str(), "r")) {
@@ -89,11 +109,18 @@ bool IsProcessId(const char* text, DWORD& id) {
     return value != 0 && value <= 0xFFFFFFFFul;
 }
 
-ProcessSnapshot* SnapshotOf(HANDLE handle) {
+// The object behind a handle, or null where the handle is none or of
+// another kind.
+template <typename Object>
+Object* ObjectOf(HANDLE handle) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
-    return dynamic_cast<ProcessSnapshot*>(static_cast<HandleObject*>(handle));
+    return dynamic_cast<Object*>(static_cast<HandleObject*>(handle));
+}
+
+ProcessSnapshot* SnapshotOf(HANDLE handle) {
+    return ObjectOf<ProcessSnapshot>(handle);
 }
 
 BOOL FillEntry(ProcessSnapshot* snapshot, PROCESSENTRY32* entry) {
@@ -112,11 +139,67 @@ BOOL FillEntry(ProcessSnapshot* snapshot, PROCESSENTRY32* entry) {
     return TRUE;
 }
 
+// Adds the mapping of one line of a memory map to the module of its file,
+// new at the end of the list. Lines read "start-end perms offset device
+// inode path", the path (which may hold spaces) missing for anonymous
+// memory and in brackets for the kernel's own areas.
+void AddMapping(const std::string& line, std::vector<ModuleInfo>& modules) {
+    uintmax_t start = 0;
+    uintmax_t end = 0;
+    int pathStart = 0;
+    if (std::sscanf(line.c_str(), "%jx-%jx %*s %*s %*s %*s %n", &start, &end, &pathStart) < 2 ||
+        pathStart == 0 || line.compare(static_cast<size_t>(pathStart), 1, "/") != 0) {
+        return;
+    }
+    std::string path = WithoutDeletedMark(line.substr(static_cast<size_t>(pathStart)));
+    auto known = std::find_if(modules.begin(), modules.end(),
+                              [&](const ModuleInfo& module) { return module.path == path; });
+    if (known == modules.end()) {
+        modules.push_back({path, static_cast<uintptr_t>(start), static_cast<uintptr_t>(end)});
+    } else {
+        known->start = std::min(known->start, static_cast<uintptr_t>(start));
+        known->end = std::max(known->end, static_cast<uintptr_t>(end));
+    }
+}
+
+HANDLE SnapshotModules(DWORD processId) {
+    std::string id = processId == 0 ? "self" : std::to_string(processId);
+    std::ifstream maps("/proc/" + id + "/maps");
+    if (!maps) {
+        return INVALID_HANDLE_VALUE;
+    }
+    auto* snapshot = new ModuleSnapshot;
+    snapshot->processId = processId == 0 ? static_cast<DWORD>(getpid()) : processId;
+    for (std::string line; std::getline(maps, line);) {
+        AddMapping(line, snapshot->modules);
+    }
+    return static_cast<HandleObject*>(snapshot);
+}
+
+BOOL FillModuleEntry(ModuleSnapshot* snapshot, MODULEENTRY32* entry) {
+    if (snapshot == nullptr || entry == nullptr || entry->dwSize < sizeof(MODULEENTRY32) ||
+        snapshot->next >= snapshot->modules.size()) {
+        return FALSE;
+    }
+    const ModuleInfo& module = snapshot->modules[snapshot->next++];
+    DWORD size = entry->dwSize;
+    std::memset(entry, 0, sizeof(MODULEENTRY32));
+    entry->dwSize = size;
+    entry->th32ProcessID = snapshot->processId;
+    entry->modBaseAddr = reinterpret_cast<uint8_t*>(module.start);
+    entry->modBaseSize =
+        static_cast<DWORD>(std::min<uintptr_t>(module.end - module.start, 0xFFFFFFFFu));
+    std::snprintf(entry->szModule, sizeof entry->szModule, "%s", BaseName(module.path).c_str());
+    std::snprintf(entry->szExePath, sizeof entry->szExePath, "%s", module.path.c_str());
+    return TRUE;
+}
+
 }  // namespace
 
-HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
     if ((flags & TH32CS_SNAPPROCESS) == 0) {
-        return INVALID_HANDLE_VALUE;
+        return (flags & (TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32)) != 0 ? SnapshotModules(processId)
+                                                                        : INVALID_HANDLE_VALUE;
     }
     DIR* proc = opendir("/proc");
     if (proc == nullptr) {
@@ -151,6 +234,23 @@ BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
     return FillEntry(SnapshotOf(snapshot), entry);
 }
 
+BOOL Module32First(HANDLE snapshot, MODULEENTRY32* entry) {
+    auto* list = ObjectOf<ModuleSnapshot>(snapshot);
+    if (list == nullptr) {
+        return FALSE;
+    }
+    list->next = 0;
+    return FillModuleEntry(list, entry);
+}
+
+BOOL Module32Next(HANDLE snapshot, MODULEENTRY32* entry) {
+    return FillModuleEntry(ObjectOf<ModuleSnapshot>(snapshot), entry);
+}
+
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
+}
+
 HANDLE OpenProcess(DWORD access, BOOL, DWORD processId) {
     pid_t id = static_cast<pid_t>(processId);
     if ((access & PROCESS_TERMINATE) == 0 || id <= 0 || kill(id, 0) != 0) {
@@ -180,3 +280,11 @@ BOOL CloseHandle(HANDLE handle) {
     delete static_cast<HandleObject*>(handle);
     return TRUE;
 }
+
+namespace platform {
+
+HANDLE SnapshotModulesOf(DWORD processId) {
+    return CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
+}
+
+}  // namespace platform

@@ -1,8 +1,8 @@
 // The platform in a web page. The page carries the engine linked into the
 // program, so "loading the library" finds it in a table instead of in a file
 // (LinkedEngine.h); a message box is shown in the page; the process list
-// holds the game alone, and terminating it ends the program, which the page
-// shows as the game's end.
+// holds the game alone, the current process, and terminating it ends the
+// program, which the page shows as the game's end.
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +113,20 @@ BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
     return FALSE;  // the game is the only process
 }
 
+// The game is the page's one process, and it always counts as itself: no
+// module list of another process is ever needed, and none is given.
+BOOL Module32First(HANDLE, MODULEENTRY32*) {
+    return FALSE;
+}
+
+BOOL Module32Next(HANDLE, MODULEENTRY32*) {
+    return FALSE;
+}
+
+DWORD GetCurrentProcessId() {
+    return GameProcessId;
+}
+
 HANDLE OpenProcess(DWORD, BOOL, DWORD processId) {
     return processId == GameProcessId ? new OpenedProcess : nullptr;
 }
@@ -140,6 +154,10 @@ namespace platform {
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     // The page's stand-in box is the whole message.
     return MessageBoxA(nullptr, text, caption, type);
+}
+
+HANDLE SnapshotModulesOf(DWORD) {
+    return INVALID_HANDLE_VALUE;
 }
 
 std::string CurrentDirectory() {

@@ -8,7 +8,7 @@
 #
 # usage: music-start-bench.sh GAME_DIR [RUNS]   (RUNS: 7 unless given)
 # Needs root (each run is in a process-id namespace of its own, as the game
-# ends every process of its name) and /usr/bin/time.
+# ends every copy of itself under its name) and /usr/bin/time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/faults/sandbox.sh"

@@ -1,9 +1,10 @@
 # Shared by the fault table and the soak: runs the game from a copy of its
 # folder, in a process-id namespace of its own, under a time limit.
 #
-# The game ends by terminating every process named Launcher.exe. In a fresh
-# process-id namespace the only such process is the one started here, so no
-# other run on the machine can be ended by it.
+# The game ends by terminating every copy of the game named Launcher.exe (a
+# process of that name with Velmorine.dll loaded). In a fresh process-id
+# namespace the only such process is the one started here, so no other run
+# on the machine can be ended by it.
 
 # sandbox_can_run: true when this shell may make process-id namespaces.
 sandbox_can_run() {

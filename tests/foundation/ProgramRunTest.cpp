@@ -1,7 +1,8 @@
 // The whole program as a process, against the stand-in engine libraries.
 // Every run is inside a process-id namespace of its own, where the program
 // sees no process but its own (and those the run starts): ending under the
-// name Launcher.exe ends every process of that name in sight.
+// name Launcher.exe ends every copy of the game of that name in sight, and
+// no other process of that name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -154,6 +155,8 @@ TEST_F(ProgramRunTest, TheLibraryMustBeInTheWorkingDirectoryAndLoadsFromBesideTh
     EXPECT_EQ(Logged(), EngineCalls);
 }
 
+// A second copy of the game, listed before the one that ends: it has the
+// engine loaded, so it ends too.
 TEST_F(ProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
     std::string program = PlaceProgram("Launcher.exe", dir / "game");
     PlaceEngine("complete.so", dir / "game");
@@ -182,6 +185,59 @@ TEST_F(ProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
     EXPECT_EQ(run.errorText, "first=137 second=0\n");
     EXPECT_EQ(ReadFile(dir / "game/first.log"), EngineCalls);
     EXPECT_EQ(ReadFile(dir / "game/second.log"), EngineCalls);
+}
+
+// A stranger that merely carries the name Launcher.exe, started before the
+// game (so listed before it): the game ends as without it, and the stranger
+// goes on to save its work. Under the game's own name the program ends
+// itself silently; under another name it finds no copy of the game.
+TEST_F(ProgramRunTest, AStrangerNamedLauncherExeIsNoCopyOfTheGame) {
+    struct Case {
+        const char* programName;
+        std::string errorText;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"Launcher.exe", "", EngineCalls},
+        {"Gallery.bin", NoProcessMessage, EngineCalls + "unloaded\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.programName);
+        TempDir here;
+        PlaceProgram(c.programName, here / "game");
+        PlaceEngine("complete.so", here / "game");
+        std::filesystem::create_directory(here / "stranger");
+        CopyFile(WAITING_PROGRAM_PATH, here / "stranger/Launcher.exe");
+        // The shell's own reports go nowhere; the game's go to the run's
+        // standard error, the outcomes to a file.
+        const std::string script =
+            "exec 3>&2 2>/dev/null\n"
+            "../stranger/Launcher.exe ../stranger &\n"
+            "stranger=$!\n"
+            "n=0\n"
+            "until [ -e ../stranger/ready ]; do\n"
+            "  n=$((n+1)); [ $n -gt 300 ] && exit 3; sleep 0.05\n"
+            "done\n"
+            "GALLERY_TEST_ENGINE_LOG=../engine.log ./" +
+            std::string(c.programName) +
+            " 2>&3\n"
+            "game=$?\n"
+            "touch ../stranger/finish\n"
+            "wait $stranger\n"
+            "echo \"game=$game stranger=$?\" > ../outcome\n";
+        ProcessStart start;
+        start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc",
+                      "/bin/sh",          "-c",    script};
+        start.workingDirectory = here / "game";
+        start.timeoutSeconds = 30;
+        ProcessRun run = RunProcess(start);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.errorText, c.errorText);
+        EXPECT_EQ(ReadFile(here / "outcome"), "game=0 stranger=0\n");
+        EXPECT_EQ(ReadFile(here / "stranger/work"), "saved\n");
+        EXPECT_EQ(ReadFile(here / "engine.log"), c.logged);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The whole program on Windows as a process, against the stand-in engine
 // DLLs, which note each engine call in a log. Under its own name the program
-// ends every process named Launcher.exe that this session shows: only its
-// own, since every test run under wine has a session of its own.
+// ends every copy of the game named Launcher.exe that this session shows:
+// only its own, since every test run under wine has a session of its own,
+// unless a test starts another.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "tests/windows/WaitingProcess.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace {
@@ -88,6 +90,43 @@ TEST_F(WindowsProgramRunTest, EachMissingOrRefusedLibraryIsOneMessageAndNoEngine
         EXPECT_EQ(run.exitCode, 0u);
         EXPECT_EQ(run.errorText, c.message);
         EXPECT_EQ(Logged().find("RegProcedure"), std::string::npos) << Logged();
+    }
+}
+
+// Another process named Launcher.exe, started before the game (so listed
+// before it): a second copy of the game, with the engine loaded, ends with
+// the game; a stranger that merely carries the name goes on to save its
+// work, and the game ends as without it.
+TEST_F(WindowsProgramRunTest, AnotherLauncherExeEndsOnlyWhenItIsACopyOfTheGame) {
+    struct Case {
+        const char* what;
+        std::string library;  // of the other process; "" for a stranger
+        std::string programName;
+        std::string errorText;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"a second copy", "Velmorine.dll", "Launcher.exe", "", EngineCalls},
+        {"a stranger", "", "Launcher.exe", "", EngineCalls},
+        {"a stranger beside a renamed copy", "", "Gallery.exe", NoProcessMessage,
+         EngineCalls + "unloaded\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir / "game");
+        std::filesystem::remove_all(dir / "other");
+        std::filesystem::remove(dir / "engine.log");
+        WaitingProcess other(dir / "other", "Launcher.exe", c.library);
+        ProgramRun run = Run(Place(c.programName, "complete.dll"));
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.errorText, c.errorText);
+        EXPECT_EQ(Logged(), c.logged);
+        if (c.library.empty()) {
+            EXPECT_TRUE(other.FinishesItsWork());
+        } else {
+            EXPECT_TRUE(other.Ended());
+        }
     }
 }
 

@@ -68,10 +68,13 @@ ProgramRun RunProgram(const ProgramStart& start) {
     return run;
 }
 
-StartedProcess::StartedProcess(const std::string& program) {
+StartedProcess::StartedProcess(const std::string& program, const std::string& arguments) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     std::string commandLine = "\"" + program + "\"";
+    if (!arguments.empty()) {
+        commandLine += " " + arguments;
+    }
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &info_)) {
         throw std::runtime_error("cannot start " + program + ", error " +
@@ -95,6 +98,12 @@ bool StartedProcess::Running() const {
 
 bool StartedProcess::Ended(DWORD milliseconds) const {
     return WaitForSingleObject(info_.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+DWORD StartedProcess::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
 }
 
 std::string TestEnginePath(const std::string& fileName) {

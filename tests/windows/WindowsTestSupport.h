@@ -45,7 +45,8 @@ ProgramRun RunProgram(const ProgramStart& start);
 // A running process, ended at the end of the object if still running.
 class StartedProcess {
   public:
-    explicit StartedProcess(const std::string& program);
+    // arguments: the command line after the program's quoted name.
+    explicit StartedProcess(const std::string& program, const std::string& arguments = "");
     ~StartedProcess();
     StartedProcess(const StartedProcess&) = delete;
     StartedProcess& operator=(const StartedProcess&) = delete;
@@ -53,6 +54,7 @@ class StartedProcess {
     bool Running() const;
     // Waits a little for the end of a process that was just terminated.
     bool Ended(DWORD milliseconds = 10000) const;
+    DWORD ExitCode() const;  // once it has ended
 
   private:
     PROCESS_INFORMATION info_{};

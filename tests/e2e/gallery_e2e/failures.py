@@ -3,8 +3,9 @@ damaged in several ways, or the game run under another name. Each ends with
 one clear line on standard error and exit code 0."""
 
 import os
+import shutil
 
-from .game import ENGINE, GameCopy
+from .game import ENGINE, PROGRAM, GameCopy
 
 NOT_FOUND = 'Velmorine header: Velmorine DLL ("Velmorine.dll") not found!'
 UNLOADABLE = "Velmorine header: Couldn't load Velmorine DLL for unknown reason!"
@@ -83,3 +84,31 @@ def run(game_dir, out_dir, checks):
                     f"{result.exit_code} {result.stderr.strip()!r}")
         checks.that(sorted(result.captures) == [10] and result.stats.get("frames") == 30,
                     "under another name the game itself runs as usual until Esc", f"{result.stats}")
+
+    # A stranger that merely carries the game's name (a copy of the shell,
+    # without the engine), started before the game and so listed before it:
+    # the game ends itself as usual, and the stranger lives on to save its
+    # work.
+    with GameCopy(game_dir, os.path.join(out_dir, "stranger")) as game:
+        os.mkdir(game.path("stranger"))
+        shutil.copy2("/bin/sh", game.path(os.path.join("stranger", PROGRAM)))
+        script = (
+            "stranger/Launcher.exe -c 'touch stranger/ready;"
+            " until [ -e stranger/finish ]; do sleep 0.05; done; echo saved > stranger/work' &\n"
+            "s=$!\n"
+            "until [ -e stranger/ready ]; do sleep 0.05; done\n"
+            "./Launcher.exe\n"
+            "g=$?\n"
+            "touch stranger/finish\n"
+            "wait $s\n"
+            "echo \"game=$g stranger=$?\" > outcome\n")
+        result = game.run("1 mouse 320 240\n30 down Esc\n", quit_after=200,
+                          command=["/bin/sh", "-c", script])
+        outcome = ""
+        if os.path.exists(game.path("outcome")):
+            with open(game.path("outcome")) as f:
+                outcome = f.read().strip()
+        saved = os.path.exists(game.path("stranger/work"))
+        checks.that(outcome == "game=0 stranger=0" and saved and not result.stderr_lines(),
+                    "a stranger named Launcher.exe outlives the game's end with its work saved",
+                    f"{outcome!r}, work saved: {saved}, {result.stderr.strip()!r}")

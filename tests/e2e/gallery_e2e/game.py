@@ -2,8 +2,9 @@
 directory, the engine's headless and tooling switches, a script of input,
 a time limit, and a process-id namespace of its own.
 
-The game, when it ends under its own name, terminates every process named
-Launcher.exe it can see; inside its own namespace that is only itself."""
+The game, when it ends under its own name, terminates every copy of the game
+named Launcher.exe (with Velmorine.dll loaded) it can see; inside its own
+namespace that is only itself."""
 
 import os
 import shlex
