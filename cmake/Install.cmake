@@ -45,11 +45,14 @@ set(CPACK_PACKAGE_NAME "SkyGallery")
 set(CPACK_PACKAGE_VERSION "1.0.0")
 set(CPACK_PACKAGE_VENDOR "Sky Gallery developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small shooting gallery under an evening sky")
+# The archives' programs carry no debug information. `cmake --install` keeps
+# it, as packagers expect (they split it off themselves); `cmake --install
+# <build> --strip` strips the installed copy too.
+set(CPACK_STRIP_FILES ON)
 if(WIN32)
-  # One zip of the game folder, the programs stripped, for 64-bit Windows.
+  # One zip of the game folder for 64-bit Windows.
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64")
   set(CPACK_GENERATOR "ZIP")
-  set(CPACK_STRIP_FILES ON)
 else()
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_NAME}")
   set(CPACK_GENERATOR "TGZ")

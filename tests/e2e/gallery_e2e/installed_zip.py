@@ -9,9 +9,7 @@ import shutil
 import subprocess
 import zipfile
 
-from . import frames as F
 from . import newcomer
-from .game import GameCopy
 
 
 def listing(folder):
@@ -20,16 +18,6 @@ def listing(folder):
         for name in files:
             found.add(os.path.relpath(os.path.join(root, name), folder))
     return found
-
-
-def play_from(folder, captures, checks, what):
-    with GameCopy(folder, captures) as game:
-        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
-        if checks.that(1 in result.captures, f"{what} shows its first frame"):
-            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
-        checks.that(result.exit_code == 0 and result.stderr == "",
-                    f"{what} ends at Esc with exit code 0 and nothing on standard error",
-                    f"{result.exit_code} {result.stderr[:300]!r}")
 
 
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
@@ -45,7 +33,7 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     installed = listing(prefix)
     checks.that(installed == expected, "the installed folder holds exactly the game folder's files",
                 f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
-    play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
+    newcomer.play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
 
     packages = os.path.join(out_dir, "package")
     packing = subprocess.run([cpack, "-B", packages], cwd=build_dir, capture_output=True,
@@ -76,5 +64,5 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
         built = os.path.getsize(os.path.join(game_dir, program))
         checks.that(b".debug_info" not in data and len(data) < built,
                     f"{program} in the zip is stripped", f"{len(data)} bytes, built {built}")
-    play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
+    newcomer.play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
               "the game unpacked from the zip")
