@@ -42,9 +42,9 @@ if(NOT WIN32)
 endif()
 
 set(CPACK_PACKAGE_NAME "SkyGallery")
-set(CPACK_PACKAGE_VERSION "1.0.0")
-set(CPACK_PACKAGE_VENDOR "Sky Gallery developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small shooting gallery under an evening sky")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "${GALLERY_VENDOR}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # The archives' programs carry no debug information. `cmake --install` keeps
 # it, as packagers expect (they split it off themselves); `cmake --install
 # <build> --strip` strips the installed copy too.
