@@ -62,3 +62,12 @@ set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 # Tells the install code that it is packing an archive, not installing.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/Packing.cmake")
 include(CPack)
+
+if(WIN32)
+  # What a Windows player reads first: the game, its controls, how to start
+  # it, its settings and its messages.
+  include("${PROJECT_SOURCE_DIR}/cmake/WindowsReadme.cmake")
+  gallery_windows_readme("${PROJECT_SOURCE_DIR}/app/windows/README.txt.in"
+    "${CMAKE_BINARY_DIR}/README.txt")
+  install(FILES "${CMAKE_BINARY_DIR}/README.txt" DESTINATION "${game_dest}")
+endif()
