@@ -21,6 +21,15 @@ QUIT_AT = 300         # frames: five seconds at 60 frames a second
 SKIPPED = 77
 
 
+def tool_missing(*tools):
+    """True, after saying so, when one of the X tools is not installed."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed (tools/install-deps.sh test installs it)")
+            return True
+    return False
+
+
 def start_x_server(size=SCREEN):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
@@ -110,10 +119,8 @@ def run_without_icon(game, display, checks):
 
 
 def run(game_dir, out_dir, checks):
-    for tool in ("Xvfb", "xwd", "xwininfo", "xprop"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (tools/install-deps.sh test installs it)")
-            return SKIPPED
+    if tool_missing("Xvfb", "xwd", "xwininfo", "xprop"):
+        return SKIPPED
     server, display = start_x_server()
     try:
         with GameCopy(game_dir, out_dir) as game:
@@ -215,10 +222,8 @@ def scaled_down(picture, factor):
 
 
 def run_scaled(game_dir, out_dir, checks):
-    for tool in ("Xvfb", "xwd", "xwininfo"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (tools/install-deps.sh test installs it)")
-            return SKIPPED
+    if tool_missing("Xvfb", "xwd", "xwininfo"):
+        return SKIPPED
     server, display = start_x_server(SCALED_SCREEN)
     try:
         with GameCopy(game_dir, out_dir) as game:
