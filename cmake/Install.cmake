@@ -53,6 +53,14 @@ if(WIN32)
   # One zip of the game folder for 64-bit Windows.
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64")
   set(CPACK_GENERATOR "ZIP")
+  # Beside the game folder's files, what a Windows player reads first: the
+  # game, its controls, how to start it from the zip's folder, its settings
+  # and its messages. (Written before CPack is included, which leaves the
+  # source archive's name in CPACK_PACKAGE_FILE_NAME.)
+  include("${PROJECT_SOURCE_DIR}/cmake/WindowsReadme.cmake")
+  gallery_windows_readme("${PROJECT_SOURCE_DIR}/app/windows/README.txt.in"
+    "${CMAKE_BINARY_DIR}/README.txt")
+  install(FILES "${CMAKE_BINARY_DIR}/README.txt" DESTINATION "${game_dest}")
 else()
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_NAME}")
   set(CPACK_GENERATOR "TGZ")
@@ -62,12 +70,3 @@ set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 # Tells the install code that it is packing an archive, not installing.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/Packing.cmake")
 include(CPack)
-
-if(WIN32)
-  # What a Windows player reads first: the game, its controls, how to start
-  # it, its settings and its messages.
-  include("${PROJECT_SOURCE_DIR}/cmake/WindowsReadme.cmake")
-  gallery_windows_readme("${PROJECT_SOURCE_DIR}/app/windows/README.txt.in"
-    "${CMAKE_BINARY_DIR}/README.txt")
-  install(FILES "${CMAKE_BINARY_DIR}/README.txt" DESTINATION "${game_dest}")
-endif()

@@ -37,7 +37,7 @@ def readme_controls():
     return [(control.replace("`", ""), action.replace("`", "")) for control, action in rows]
 
 
-def check_readme_text(checks, data, version):
+def check_readme_text(checks, data, version, folder_name):
     """README.txt: CRLF line ends, plain text in UTF-8, and what it must tell."""
     bare_line_ends = data.count(b"\n") - data.count(b"\r\n")
     checks.that(bare_line_ends == 0 and data.count(b"\r") == data.count(b"\r\n") and
@@ -52,11 +52,13 @@ def check_readme_text(checks, data, version):
                 if re.match(r"\s*(#|\|)|.*(`|\*\*|\]\()", line)]
     checks.that(not markdown, "README.txt is plain text, no Markdown", f"{markdown[:3]}")
     told = " ".join(text.split())
-    wanted = [f"Sky Gallery {version}", "double-click Launcher.exe", "setup.ini", *MESSAGES]
+    wanted = [f"Sky Gallery {version}", "double-click Launcher.exe", folder_name, "setup.ini",
+              *MESSAGES]
     wanted += [" ".join(f"{control} {action}".split()) for control, action in readme_controls()]
     missing = [phrase for phrase in wanted if phrase not in told]
-    checks.that(not missing, "README.txt names the version, how to start the game and its "
-                "settings file, every control of README.md's table and every message",
+    checks.that(not missing, "README.txt names the version, how to start the game from the "
+                "unzipped folder, its settings file, every control of README.md's table and "
+                "every message",
                 f"missing {missing}")
     checks.that("missing or damaged" in told, "README.txt tells what a damaged data file gives")
 
@@ -99,10 +101,11 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                        f"top {sorted(top)}, missing {sorted(expected - inside)}, "
                        f"extra {sorted(inside - expected)}"):
         return
-    folder = os.path.join(unpacked, top.pop())
+    folder_name = top.pop()
+    folder = os.path.join(unpacked, folder_name)
     version = archives[0][len("SkyGallery-"):-len("-win64.zip")]
     with open(os.path.join(folder, "README.txt"), "rb") as f:
-        check_readme_text(checks, f.read(), version)
+        check_readme_text(checks, f.read(), version, folder_name)
     for program in ("Launcher.exe", "Velmorine.dll"):
         with open(os.path.join(folder, program), "rb") as f:
             data = f.read()
