@@ -4,6 +4,8 @@ game's icon (on Linux the engine's own when the game folder has none; on
 Windows the executable's, with or without icon.bmp), and Esc ends the
 program as it does headless."""
 
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -194,9 +196,10 @@ def run(game_dir, out_dir, checks):
 
 
 # A display scaled to 150 % (wine-run.sh --dpi 144): the window is sized for
-# that scale, and the frame fills it.
+# that scale, the frame fills it, and the pointer aims where it points.
 SCALED_SCREEN = (1280, 1024)
 SCALE = 1.5
+AIM = (160, 120)
 
 
 def game_window_geometry(display):
@@ -210,6 +213,25 @@ def game_window_geometry(display):
             width, height, x, y = (int(n) for n in sizes[0])
             found.append((width * height, (x, y, width, height)))
     return max(found)[1] if found else None
+
+
+def warp_pointer(display, x, y):
+    """Moves the X pointer to (x, y) of the screen, as a player's mouse would
+    (through libX11, which xwininfo brings)."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong] + \
+        [ctypes.c_int] * 2 + [ctypes.c_uint] * 2 + [ctypes.c_int] * 2
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise AssertionError(f"cannot open the X display {display}")
+    xlib.XWarpPointer(connection, 0, xlib.XDefaultRootWindow(connection), 0, 0, 0, 0, x, y)
+    xlib.XFlush(connection)
+    xlib.XCloseDisplay(connection)
 
 
 def scaled_down(picture, factor):
@@ -229,15 +251,21 @@ def run_scaled(game_dir, out_dir, checks):
         with GameCopy(game_dir, out_dir) as game:
             sky = F.Sky(game.path("data"))
             ground = sky.frame(1)
-            process = game.run(f"1 mouse 320 240\n{QUIT_AT} down Esc\n", headless=False,
+            # The real pointer, not the script, aims: at (160, 120) of the frame.
+            process = game.run(f"{QUIT_AT} down Esc\n", headless=False,
                                extra_env={"DISPLAY": display}, wait=False)
-            shown, deadline = None, time.monotonic() + TIME_LIMIT_S
+            shown, aimed_at, deadline = None, None, time.monotonic() + TIME_LIMIT_S
             while process.poll() is None and time.monotonic() < deadline and shown is None:
                 time.sleep(0.25)
                 geometry = game_window_geometry(display)
                 if geometry is None or geometry[2] < 100:
                     continue
                 x, y, width, height = geometry
+                warp_pointer(display, x + round(AIM[0] * width / 640),
+                             y + round(AIM[1] * height / 480))
+                aimed_at = aimed_at or time.monotonic()
+                if time.monotonic() - aimed_at < 0.5:
+                    continue
                 window = screenshot(display).crop(x, y, width, height)
                 frame = scaled_down(window, width / 640)
                 if L.glyph_count(frame, L.HEALTH_TEXT) == 3:
@@ -258,6 +286,10 @@ def run_scaled(game_dir, out_dir, checks):
                         share < 0.1,
                         "the frame fills the window: the score, five bullets and the sky at the "
                         "start view", f"offset {offset}, {share:.3f} differing")
+            cx, cy = L.crosshair_for_mouse(*AIM)
+            checks.that(L.drawn(frame, ground, L.crosshair(cx, cy)) and
+                        L.drawn(frame, ground, L.gun_at_rest(cx)),
+                        f"the crosshair and the gun follow the pointer to {AIM} of the frame")
             checks.that(result.exit_code == 0 and result.stderr == "",
                         "Esc ends the scaled run with exit code 0 and nothing on standard error",
                         f"{result.exit_code} {result.stderr[:300]!r}")
