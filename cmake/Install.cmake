@@ -42,14 +42,25 @@ if(NOT WIN32)
 endif()
 
 set(CPACK_PACKAGE_NAME "SkyGallery")
-set(CPACK_PACKAGE_VERSION "1.0.0")
-set(CPACK_PACKAGE_VENDOR "Sky Gallery developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small shooting gallery under an evening sky")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "${GALLERY_VENDOR}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# The archives' programs carry no debug information. `cmake --install` keeps
+# it, as packagers expect (they split it off themselves); `cmake --install
+# <build> --strip` strips the installed copy too.
+set(CPACK_STRIP_FILES ON)
 if(WIN32)
-  # One zip of the game folder, the programs stripped, for 64-bit Windows.
+  # One zip of the game folder for 64-bit Windows.
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64")
   set(CPACK_GENERATOR "ZIP")
-  set(CPACK_STRIP_FILES ON)
+  # Beside the game folder's files, what a Windows player reads first: the
+  # game, its controls, how to start it from the zip's folder, its settings
+  # and its messages. (Written before CPack is included, which leaves the
+  # source archive's name in CPACK_PACKAGE_FILE_NAME.)
+  include("${PROJECT_SOURCE_DIR}/cmake/WindowsReadme.cmake")
+  gallery_windows_readme("${PROJECT_SOURCE_DIR}/app/windows/README.txt.in"
+    "${CMAKE_BINARY_DIR}/README.txt")
+  install(FILES "${CMAKE_BINARY_DIR}/README.txt" DESTINATION "${game_dest}")
 else()
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_NAME}")
   set(CPACK_GENERATOR "TGZ")

@@ -11,10 +11,12 @@ if(NOT TARGET SDL2_mixer::SDL2_mixer)
   target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static SDL2::SDL2)
 endif()
 
-# GoogleTest is built from its sources with the cross compiler.
+# GoogleTest is built from its sources with the cross compiler. Without
+# them (a machine set up for the zip alone) the tests are left out.
 set(GALLERY_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
   "GoogleTest sources, built for Windows with the project")
-if(BUILD_TESTING AND NOT TARGET GTest::gtest_main)
+if(BUILD_TESTING AND NOT TARGET GTest::gtest_main
+   AND EXISTS "${GALLERY_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the game (play), the web page (web) or
-# the whole test suite (test) needs, and only those that are missing. Uses
-# sudo when not root.
+# Installs the Debian packages that the game (play), the web page (web), the
+# Windows zip (windows) or the whole test suite (test) needs, and only those
+# that are missing. Uses sudo when not root.
 set -euo pipefail
 
 play_packages=(
@@ -14,23 +14,31 @@ web_packages=(
   "${play_packages[@]}"
   emscripten nodejs freepats python3
 )
+# The Windows zip: mingw-w64 compilers of the posix thread model, the build
+# machine's compiler and libraries for the data generator (tools/assetgen),
+# and dpkg-dev and python3 for the SDL sources (tools/sdl-sources.sh).
+windows_packages=(
+  build-essential cmake ninja-build pkg-config python3 dpkg-dev
+  libfreetype-dev zlib1g-dev fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+)
 test_packages=(
   "${web_packages[@]}"
   chromium
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
   desktop-file-utils
-  # the Windows build: mingw-w64 compilers of the posix thread model, wine
-  # for its tests, and dpkg-dev for the SDL sources (tools/sdl-sources.sh)
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  mingw-w64-tools wine wine64 dpkg-dev
+  # the Windows build, and wine for its tests
+  "${windows_packages[@]}"
+  mingw-w64-tools wine wine64
 )
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|web|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [play|web|windows|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,7 +2,7 @@
 # Runs one Windows program under wine, the way every test of the Windows
 # build does (it is that build's CMAKE_CROSSCOMPILING_EMULATOR):
 #
-#   wine-run.sh --root <folder> [--timeout <s>] [--display] [--keep] <program.exe> [args...]
+#   wine-run.sh --root <folder> [--timeout <s>] [--display] [--dpi <n>] [--keep] <program.exe> [args...]
 #
 # Each run gets a wine prefix of its own, a copy of one prepared prefix kept
 # in <folder>, so no wineserver is ever shared between runs; the first run
@@ -10,18 +10,21 @@
 # second. The run is inside a process-id namespace of its own where root may
 # make one, and the wineserver is ended with it. The program's exit code is
 # passed on; 124 means it ran out of time. Without --display the program
-# sees no X display (and shows no window or message box).
+# sees no X display (and shows no window or message box). --dpi sets the
+# display's scale as Windows counts it (96 is 100 %, 144 is 150 %).
 set -euo pipefail
 
 root=""
 timeout=120
 keep_display=""
 keep_prefix=""
+dpi=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
     --timeout) timeout=$2; shift 2 ;;
     --display) keep_display=1; shift ;;
+    --dpi) dpi=$2; shift 2 ;;
     --keep) keep_prefix=1; shift ;;
     --) shift; break ;;
     *) break ;;
@@ -84,8 +87,12 @@ for registry in "$template"/*.reg; do
 done
 
 set +e
-WINEPREFIX="$prefix" timeout -k 5 "$timeout" "${isolate[@]}" sh -c \
-  'wine "$@"; code=$?; wineserver -k 2>/dev/null; exit $code' wine-run "$@"
+WINEPREFIX="$prefix" GALLERY_WINE_DPI="$dpi" timeout -k 5 "$timeout" "${isolate[@]}" sh -c \
+  'if [ -n "$GALLERY_WINE_DPI" ]; then
+     wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD \
+       /d "$GALLERY_WINE_DPI" /f >/dev/null 2>&1
+   fi
+   wine "$@"; code=$?; wineserver -k 2>/dev/null; exit $code' wine-run "$@"
 code=$?
 set -e
 WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true

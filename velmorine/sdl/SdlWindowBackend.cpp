@@ -107,6 +107,12 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
         *error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+    // On Windows the program's manifest makes it aware of each monitor's
+    // scale. With this hint SDL sizes the window for that scale (640x480 at
+    // 100 %, 960x720 at 150 %) and the frame is scaled into it as into any
+    // window size; without it the window would shrink on scaled displays.
+    // Elsewhere the hint does nothing.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     bool started = false;
     {
         // The display libraries say why each display they try fails (a

@@ -4,11 +4,12 @@ prefix, with the launcher bin/sky-gallery, the menu entry in
 share/applications and the icon in share/icons/hicolor; the game plays from
 its folder, also when the menu entry's command starts it from elsewhere;
 and the CPack archive holds the same tree, with a menu entry that names no
-absolute path."""
+absolute path and programs without debug information, which still play."""
 
 import os
 import shlex
 import shutil
+import struct
 import subprocess
 import tarfile
 
@@ -52,6 +53,34 @@ def check_entry_is_valid(checks, path, what):
                 (validating.stdout + validating.stderr).strip()[-300:])
 
 
+def elf_section_names(path):
+    """The names of an ELF file's sections (64-bit, little-endian)."""
+    with open(path, "rb") as f:
+        image = f.read()
+    if image[:6] != b"\x7fELF\x02\x01":
+        raise AssertionError(f"{path} is no 64-bit little-endian ELF file")
+    table, = struct.unpack_from("<Q", image, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", image, 0x3A)
+    headers = [struct.unpack_from("<I4xQQQ", image, table + i * entry_size) for i in range(count)]
+    names_offset = headers[names_index][3] if count else 0
+    names = []
+    for name, *_ in headers:
+        start = names_offset + name
+        names.append(image[start:image.index(b"\0", start)].decode("ascii"))
+    return names
+
+
+def check_stripped(checks, folder, game_dir):
+    """The archive's programs carry no debug sections and are smaller than built."""
+    for program in ("Launcher.exe", "Velmorine.dll"):
+        path = os.path.join(folder, program)
+        debug = [name for name in elf_section_names(path) if name.startswith((".debug", ".zdebug"))]
+        built = os.path.getsize(os.path.join(game_dir, program))
+        checks.that(not debug and os.path.getsize(path) < built,
+                    f"{program} in the archive carries no debug information",
+                    f"{os.path.getsize(path)} bytes (built {built}), sections {debug}")
+
+
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     game_dir = os.path.join(build_dir, "game")
     icons = {os.path.join("share/icons/hicolor", name)
@@ -91,13 +120,7 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                 f"{entry}")
     check_entry_is_valid(checks, entry_path, "the installed menu entry")
 
-    with GameCopy(folder, os.path.join(out_dir, "captures")) as game:
-        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
-        if checks.that(1 in result.captures, "the installed game shows its first frame"):
-            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
-        checks.that(result.exit_code == 0 and result.stderr == "",
-                    "the installed game ends at Esc with exit code 0 and nothing on standard error",
-                    f"{result.exit_code} {result.stderr[:300]!r}")
+    newcomer.play_from(folder, os.path.join(out_dir, "captures"), checks, "the installed game")
 
     # The menu entry's command, started from another folder, as a desktop
     # would without Path: the launcher finds the game's folder itself.
@@ -133,7 +156,11 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     checks.that({os.path.join(GAME, "Launcher.exe"), LAUNCHER} <= executable,
                 "Launcher.exe and the launcher stay executable in the archive")
     if len(top) == 1:
-        packed_entry = os.path.join(unpacked, top.pop(), ENTRY)
+        packed = os.path.join(unpacked, top.pop())
+        check_stripped(checks, os.path.join(packed, GAME), game_dir)
+        newcomer.play_from(os.path.join(packed, GAME), os.path.join(out_dir, "unpacked-captures"),
+                           checks, "the game unpacked from the archive")
+        packed_entry = os.path.join(packed, ENTRY)
         with open(packed_entry, encoding="utf-8") as f:
             entry = desktop_entry(f.read())
         checks.that(entry.get("Exec") == "sky-gallery" and "Path" not in entry and

@@ -1,17 +1,24 @@
 """The installed Windows game (run under GALLERY_E2E_RUNNER): `cmake
---install` lays out the game folder itself in the prefix, the game plays from
-there, and the archive is one zip, SkyGallery-<version>-win64.zip, holding
-that folder with its programs stripped; the game plays from the zip unpacked
-into an empty folder."""
+--install` lays out the game folder itself in the prefix, with README.txt
+beside it, the game plays from there, and the archive is one zip,
+SkyGallery-<version>-win64.zip, holding that folder with its programs
+stripped and a README.txt in plain text with Windows line ends that tells the
+controls of README.md and every message of the game; the game plays from the
+zip unpacked into an empty folder."""
 
 import os
+import re
 import shutil
 import subprocess
 import zipfile
 
-from . import frames as F
 from . import newcomer
-from .game import GameCopy
+
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+# Every message box of the game, as the binding module spells it.
+MESSAGES = ('Velmorine DLL ("Velmorine.dll") not found!',
+            "Couldn't load Velmorine DLL for unknown reason!", "Corrupted Velmorine DLL!",
+            'Couldn\'t find process "Launcher.exe"!', "Couldn't free Velmorine DLL!")
 
 
 def listing(folder):
@@ -22,19 +29,43 @@ def listing(folder):
     return found
 
 
-def play_from(folder, captures, checks, what):
-    with GameCopy(folder, captures) as game:
-        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
-        if checks.that(1 in result.captures, f"{what} shows its first frame"):
-            newcomer.check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
-        checks.that(result.exit_code == 0 and result.stderr == "",
-                    f"{what} ends at Esc with exit code 0 and nothing on standard error",
-                    f"{result.exit_code} {result.stderr[:300]!r}")
+def readme_controls():
+    """(control, what it does) of every row of README.md's controls table."""
+    with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+        table = f.read().split("| Control | What it does |", 1)[1].split("\n\n", 1)[0]
+    rows = re.findall(r"^\| *(.+?) *\| *(.+?) *\|$", table, flags=re.MULTILINE)[1:]
+    return [(control.replace("`", ""), action.replace("`", "")) for control, action in rows]
+
+
+def check_readme_text(checks, data, version, folder_name):
+    """README.txt: CRLF line ends, plain text in UTF-8, and what it must tell."""
+    bare_line_ends = data.count(b"\n") - data.count(b"\r\n")
+    checks.that(bare_line_ends == 0 and data.count(b"\r") == data.count(b"\r\n") and
+                data.endswith(b"\r\n"), "README.txt ends every line with CR LF",
+                f"{bare_line_ends} lines end in LF alone")
+    try:
+        text = data.decode("utf-8-sig").replace("\r\n", "\n")
+    except UnicodeDecodeError as error:
+        checks.that(False, "README.txt is UTF-8 text", str(error))
+        return
+    markdown = [line for line in text.splitlines()
+                if re.match(r"\s*(#|\|)|.*(`|\*\*|\]\()", line)]
+    checks.that(not markdown, "README.txt is plain text, no Markdown", f"{markdown[:3]}")
+    told = " ".join(text.split())
+    wanted = [f"Sky Gallery {version}", "double-click Launcher.exe", folder_name, "setup.ini",
+              *MESSAGES]
+    wanted += [" ".join(f"{control} {action}".split()) for control, action in readme_controls()]
+    missing = [phrase for phrase in wanted if phrase not in told]
+    checks.that(not missing, "README.txt names the version, how to start the game from the "
+                "unzipped folder, its settings file, every control of README.md's table and "
+                "every message",
+                f"missing {missing}")
+    checks.that("missing or damaged" in told, "README.txt tells what a damaged data file gives")
 
 
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     game_dir = os.path.join(build_dir, "game")
-    expected = listing(game_dir)
+    expected = listing(game_dir) | {"README.txt"}
     shutil.rmtree(out_dir, ignore_errors=True)
     prefix = os.path.join(out_dir, "prefix")
     installing = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
@@ -43,9 +74,10 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                        installing.stderr.strip()[-300:]):
         return
     installed = listing(prefix)
-    checks.that(installed == expected, "the installed folder holds exactly the game folder's files",
+    checks.that(installed == expected,
+                "the installed folder holds exactly the game folder's files and README.txt",
                 f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
-    play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
+    newcomer.play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
 
     packages = os.path.join(out_dir, "package")
     packing = subprocess.run([cpack, "-B", packages], cwd=build_dir, capture_output=True,
@@ -69,12 +101,16 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                        f"top {sorted(top)}, missing {sorted(expected - inside)}, "
                        f"extra {sorted(inside - expected)}"):
         return
-    folder = os.path.join(unpacked, top.pop())
+    folder_name = top.pop()
+    folder = os.path.join(unpacked, folder_name)
+    version = archives[0][len("SkyGallery-"):-len("-win64.zip")]
+    with open(os.path.join(folder, "README.txt"), "rb") as f:
+        check_readme_text(checks, f.read(), version, folder_name)
     for program in ("Launcher.exe", "Velmorine.dll"):
         with open(os.path.join(folder, program), "rb") as f:
             data = f.read()
         built = os.path.getsize(os.path.join(game_dir, program))
         checks.that(b".debug_info" not in data and len(data) < built,
                     f"{program} in the zip is stripped", f"{len(data)} bytes, built {built}")
-    play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
+    newcomer.play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
               "the game unpacked from the zip")

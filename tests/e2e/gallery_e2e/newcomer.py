@@ -62,6 +62,19 @@ def check_first_frame(checks, frame, sky):
     return health, score
 
 
+def play_from(folder, captures, checks, what):
+    """A copy of the game folder started and ended at once: its first frame
+    is the newcomer's, and it ends with exit code 0 and nothing said."""
+    with GameCopy(folder, captures) as game:
+        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,))
+        if checks.that(1 in result.captures, f"{what} shows its first frame",
+                       f"{result.stderr[:300]!r}"):
+            check_first_frame(checks, result.capture(1), F.Sky(game.path("data")))
+        checks.that(result.exit_code == 0 and result.stderr == "",
+                    f"{what} ends at Esc with exit code 0 and nothing on standard error",
+                    f"{result.exit_code} {result.stderr[:300]!r}")
+
+
 def check_scrolling(checks, run, sky):
     cases = [
         (50, offset_after(right_frames=40), "40 frames of the right arrow"),

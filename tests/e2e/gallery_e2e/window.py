@@ -4,7 +4,10 @@ game's icon (on Linux the engine's own when the game folder has none; on
 Windows the executable's, with or without icon.bmp), and Esc ends the
 program as it does headless."""
 
+import ctypes
+import ctypes.util
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -20,10 +23,19 @@ QUIT_AT = 300         # frames: five seconds at 60 frames a second
 SKIPPED = 77
 
 
-def start_x_server():
+def tool_missing(*tools):
+    """True, after saying so, when one of the X tools is not installed."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed (tools/install-deps.sh test installs it)")
+            return True
+    return False
+
+
+def start_x_server(size=SCREEN):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
          "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -109,10 +121,8 @@ def run_without_icon(game, display, checks):
 
 
 def run(game_dir, out_dir, checks):
-    for tool in ("Xvfb", "xwd", "xwininfo", "xprop"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (tools/install-deps.sh test installs it)")
-            return SKIPPED
+    if tool_missing("Xvfb", "xwd", "xwininfo", "xprop"):
+        return SKIPPED
     server, display = start_x_server()
     try:
         with GameCopy(game_dir, out_dir) as game:
@@ -185,6 +195,109 @@ def run(game_dir, out_dir, checks):
                             f"{icon_without_file[:2] if icon_without_file else None}, "
                             f"{sum(a != b for a, b in zip(icon[2], icon_without_file[2])) if icon and icon_without_file else '-'} "
                             "pixels differing")
+    finally:
+        server.kill()
+        server.wait()
+
+
+# A display scaled to 150 % (wine-run.sh --dpi 144): the window is sized for
+# that scale, the frame fills it, and the pointer aims where it points.
+SCALED_SCREEN = (1280, 1024)
+SCALE = 1.5
+AIM = (160, 120)
+
+
+def game_window_geometry(display):
+    """(x, y, width, height) of the largest top-level window, the game's."""
+    tree = subprocess.run(["xwininfo", "-root", "-children", "-display", display],
+                          capture_output=True, text=True).stdout
+    found = []
+    for line in tree.splitlines():
+        sizes = re.findall(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
+        if line.strip().startswith("0x") and sizes:
+            width, height, x, y = (int(n) for n in sizes[0])
+            found.append((width * height, (x, y, width, height)))
+    return max(found)[1] if found else None
+
+
+def warp_pointer(display, x, y):
+    """Moves the X pointer to (x, y) of the screen, as a player's mouse would
+    (through libX11, which xwininfo brings)."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong] + \
+        [ctypes.c_int] * 2 + [ctypes.c_uint] * 2 + [ctypes.c_int] * 2
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise AssertionError(f"cannot open the X display {display}")
+    xlib.XWarpPointer(connection, 0, xlib.XDefaultRootWindow(connection), 0, 0, 0, 0, x, y)
+    xlib.XFlush(connection)
+    xlib.XCloseDisplay(connection)
+
+
+def scaled_down(picture, factor):
+    """The 640x480 frame back from a picture scaled up by factor."""
+    def sample(n, limit):
+        return min(limit - 1, int((n + 0.5) * factor))
+    rows = [[picture.pixel(sample(x, picture.width), sample(y, picture.height)) for x in range(640)]
+            for y in range(480)]
+    return images.Image.from_pixels(640, 480, rows)
+
+
+def run_scaled(game_dir, out_dir, checks):
+    if tool_missing("Xvfb", "xwd", "xwininfo"):
+        return SKIPPED
+    server, display = start_x_server(SCALED_SCREEN)
+    try:
+        with GameCopy(game_dir, out_dir) as game:
+            sky = F.Sky(game.path("data"))
+            ground = sky.frame(1)
+            # The real pointer, not the script, aims: at (160, 120) of the frame.
+            process = game.run(f"{QUIT_AT} down Esc\n", headless=False,
+                               extra_env={"DISPLAY": display}, wait=False)
+            shown, aimed_at, deadline = None, None, time.monotonic() + TIME_LIMIT_S
+            while process.poll() is None and time.monotonic() < deadline and shown is None:
+                time.sleep(0.25)
+                geometry = game_window_geometry(display)
+                if geometry is None or geometry[2] < 100:
+                    continue
+                x, y, width, height = geometry
+                warp_pointer(display, x + round(AIM[0] * width / 640),
+                             y + round(AIM[1] * height / 480))
+                aimed_at = aimed_at or time.monotonic()
+                if time.monotonic() - aimed_at < 0.5:
+                    continue
+                window = screenshot(display).crop(x, y, width, height)
+                frame = scaled_down(window, width / 640)
+                if L.glyph_count(frame, L.HEALTH_TEXT) == 3:
+                    shown = window, frame
+            result = game.finish(process)
+            if not checks.that(shown is not None, "the X screen shows the game's window",
+                               f"not in any screenshot; stderr {result.stderr[:300]!r}"):
+                return
+            window, frame = shown
+            images.write_png(os.path.join(out_dir, "window.png"), window)
+            expected = (round(640 * SCALE), round(480 * SCALE))
+            checks.that((window.width, window.height) == expected,
+                        f"at 150 % the window is {expected[0]}x{expected[1]}",
+                        f"{window.width}x{window.height}")
+            offset, share = sky.best_offset(frame, (0, 245, 640, 150), range(-10, 10))
+            checks.that(L.glyph_count(frame, L.SCORE_TEXT) == 6 and
+                        L.bullets_shown(frame, ground) == [True] * 5 and offset == 1 and
+                        share < 0.1,
+                        "the frame fills the window: the score, five bullets and the sky at the "
+                        "start view", f"offset {offset}, {share:.3f} differing")
+            cx, cy = L.crosshair_for_mouse(*AIM)
+            checks.that(L.drawn(frame, ground, L.crosshair(cx, cy)) and
+                        L.drawn(frame, ground, L.gun_at_rest(cx)),
+                        f"the crosshair and the gun follow the pointer to {AIM} of the frame")
+            checks.that(result.exit_code == 0 and result.stderr == "",
+                        "Esc ends the scaled run with exit code 0 and nothing on standard error",
+                        f"{result.exit_code} {result.stderr[:300]!r}")
     finally:
         server.kill()
         server.wait()
