@@ -1,6 +1,5 @@
 #include "velmorine/core/FileAccess.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,8 +22,13 @@ std::string NativePath(const std::string& name) {
     return path;
 }
 
+std::filesystem::path FilePath(const std::string& name) {
+    const std::string native = NativePath(name);
+    return std::filesystem::path(std::u8string(native.begin(), native.end()));
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
-    const std::string path = NativePath(name);
+    const std::filesystem::path path = FilePath(name);
     // A directory opens like a file here, and reading it fails by throwing
     // from inside the stream: only regular files are read.
     std::error_code error;
