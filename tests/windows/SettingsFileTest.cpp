@@ -1,8 +1,9 @@
 // The settings file on Windows, where the system's private-profile reader
-// reads it. Every text of the settings tables and every file of the
-// settings fuzz corpus is read both ways: through the system's reader from a
-// file, and by the game's own INI text reader (the one of the Linux build);
-// both must give the same value for every key.
+// reads it through its wide-character form. Every text of the settings
+// tables and every file of the settings fuzz corpus is read both ways:
+// through the system's reader from a file, and by the game's own INI text
+// reader (the one of the Linux build); both must give the same value for
+// every key. The file is found in a working directory of any name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
