@@ -1,5 +1,6 @@
 #include "velmorine/core/FileAccess.h"
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -24,7 +25,17 @@ std::string NativePath(const std::string& name) {
 
 std::filesystem::path FilePath(const std::string& name) {
     const std::string native = NativePath(name);
-    return std::filesystem::path(std::u8string(native.begin(), native.end()));
+    try {
+        return std::filesystem::path(std::u8string(native.begin(), native.end()));
+    } catch (const std::exception&) {
+    }
+    // Not UTF-8 text: the name as the library takes 8-bit text, or, where
+    // it cannot, a path that names no file.
+    try {
+        return std::filesystem::path(native);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
