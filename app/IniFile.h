@@ -1,13 +1,14 @@
-// A reader of settings files. On Windows a file is read by the system's own
-// private-profile reader (GetPrivateProfileStringA); elsewhere, and for text
-// handed in, by this reader of INI text with the same conventions: section
-// and key names match without regard to letter case; blanks around names and
-// values are dropped; lines whose first non-blank character is ';' are
-// comments; one pair of matching quotes (" or ') around a value is removed;
-// the first line of a key in the first section of that name counts (a later
-// section of the same name is not read, and a key line without an equals
-// sign makes the key missing); a value is cut to ValueCapacity characters
-// and ends at a zero byte.
+// A reader of settings files, named by UTF-8 paths. On Windows a file is read
+// by the system's own private-profile reader (GetPrivateProfileStringW, the
+// file's bytes taken as 8-bit text); elsewhere, and for text handed in, by
+// this reader of INI text with the same conventions: section and key names
+// match without regard to letter case; blanks around names and values are
+// dropped; lines whose first non-blank character is ';' are comments; one
+// pair of matching quotes (" or ') around a value is removed; the first line
+// of a key in the first section of that name counts (a later section of the
+// same name is not read, and a key line without an equals sign makes the key
+// missing); a value is cut to ValueCapacity characters and ends at a zero
+// byte.
 #pragma once
 
 #include <cstddef>

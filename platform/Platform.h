@@ -9,7 +9,8 @@
 #if defined(_WIN32)
 
 // The game uses the 8-bit forms of the system's functions and records, so it
-// is built without UNICODE.
+// is built without UNICODE; paths are UTF-8 text, which the helpers below
+// hand to the wide forms.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -26,9 +27,10 @@ static_assert(sizeof(void*) != 8 || sizeof(PROCESSENTRY32) == 304);
 
 namespace platform {
 
-// The system's private-profile reader (GetPrivateProfileStringA): the value
-// of the key in that section of the file, at most capacity - 1 characters,
-// or the default when the file, section or key is missing.
+// The system's private-profile reader (GetPrivateProfileStringW): the value
+// of the key in that section of the file (a UTF-8 path), at most capacity - 1
+// characters, or the default when the file, section or key is missing. The
+// value comes back in the system's 8-bit code page, as the file holds it.
 std::string ReadPrivateProfileString(const std::string& fileName, const std::string& section,
                                      const std::string& key, const std::string& defaultValue,
                                      size_t capacity);
@@ -151,11 +153,13 @@ int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type);
 // list changes, as when it starts; it is asked again then.
 HANDLE SnapshotModulesOf(DWORD processId);
 
-// The process's current working directory as the system reports it, or an
-// empty text when it cannot be obtained.
+// The process's current working directory as the system reports it (as
+// UTF-8 text on Windows, whatever letters it holds), or an empty text when it
+// cannot be obtained.
 std::string CurrentDirectory();
 
-// True when a file of that name exists; a directory does not count.
+// True when a file of that name (UTF-8 text on Windows) exists; a directory
+// does not count.
 bool FileExists(const char* path);
 
 // The system's high-resolution counter and its ticks per second.

@@ -31,7 +31,13 @@ test_packages=(
   # the Windows build, and wine for its tests
   "${windows_packages[@]}"
   mingw-w64-tools wine wine64
+  # and the system locales that the Windows game is played under there
+  locales
 )
+# The locales the Windows tests give wine (an English and a Russian system);
+# wine cannot name a folder of non-ASCII letters under a locale that does not
+# exist.
+test_locales=(en_US ru_RU)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
@@ -47,13 +53,23 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-play}" = test ]; then
+  for locale in "${test_locales[@]}"; do
+    if ! locale -a | grep -qix "$locale.utf-\?8"; then
+      echo "Making the locale $locale.UTF-8"
+      $sudo localedef -i "$locale" -c -f UTF-8 "$locale.UTF-8"
+    fi
+  done
+fi

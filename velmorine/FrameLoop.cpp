@@ -1,7 +1,8 @@
 #include "velmorine/FrameLoop.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "velmorine/core/ProcessEnvironment.h"
 
 namespace velmorine {
 namespace {
@@ -31,7 +32,7 @@ bool FrameLoop::Start() {
         return false;
     }
     std::string warnings;
-    config_ = ReadToolingConfig([](const char* name) { return std::getenv(name); }, &warnings);
+    config_ = ReadToolingConfig(EnvironmentValue, &warnings);
     if (!warnings.empty()) {
         std::fprintf(stderr, "Velmorine: %s", warnings.c_str());
     }

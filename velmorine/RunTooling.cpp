@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "velmorine/core/FileAccess.h"
@@ -55,8 +56,8 @@ void RunTooling::Finish() {
     if (config_.statsFile.empty()) {
         return;
     }
-    std::FILE* file = std::fopen(NativePath(config_.statsFile).c_str(), "w");
-    if (file == nullptr) {
+    std::ofstream file(FilePath(config_.statsFile));
+    if (!file) {
         std::fprintf(stderr, "Velmorine: cannot write the statistics to %s\n",
                      config_.statsFile.c_str());
         return;
@@ -64,9 +65,11 @@ void RunTooling::Finish() {
     const double firstFrameMs = firstPresentMs_ < 0 ? 0 : firstPresentMs_ - startMs_;
     const double span = lastPresentMs_ - firstPresentMs_;
     const double fps = presented_ > 1 && span > 0 ? double(presented_ - 1) * 1000.0 / span : 0;
-    std::fprintf(file, "first_frame_ms=%.3f fps=%.1f frames=%llu longest_frame_ms=%.3f\n",
-                 firstFrameMs, fps, static_cast<unsigned long long>(presented_), longestFrameMs_);
-    std::fclose(file);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "first_frame_ms=%.3f fps=%.1f frames=%llu longest_frame_ms=%.3f\n", firstFrameMs,
+                  fps, static_cast<unsigned long long>(presented_), longestFrameMs_);
+    file << line;
 }
 
 }  // namespace velmorine

@@ -5,8 +5,10 @@
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
 SESSION is newcomer, fight, lost-game, failures, cut-short-engine, window
-or window-scaled (the Windows build on a display scaled to 150 %); GAME_DIR
-is the ready-to-run game folder (copied afresh for every run); the captures of the session are kept in OUT_DIR. The installed
+or window-scaled (the Windows build on a display scaled to 150 %) or
+folder-names (the Windows build played from folders named in several
+scripts); GAME_DIR is the ready-to-run game folder (copied afresh for every
+run); the captures of the session are kept in OUT_DIR. The installed
 session installs and packs the build in BUILD_DIR with the given cmake and
 cpack. The Windows build runs its programs under GALLERY_E2E_RUNNER (wine),
 with installed-zip for its install and zip, and same-first-frame for its
@@ -27,7 +29,8 @@ SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
             "window-scaled": ("window", "run_scaled"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
-            "same-first-frame": ("same_first_frame", "run")}
+            "same-first-frame": ("same_first_frame", "run"),
+            "folder-names": ("folder_names", "run")}
 # Sessions that take more arguments than the three.
 EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "same-first-frame": 1}
 

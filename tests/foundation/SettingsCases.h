@@ -42,6 +42,8 @@ inline const LookupCase LookupCases[] = {
     {"text after the section's bracket", "[main] ; tuning\nspeed=5\n", "5"},
     {"no line end at the end", "[main]\nspeed=5", "5"},
     {"a byte-order mark", "\xEF\xBB\xBF[main]\nspeed=5\n", "5"},
+    {"8-bit letters stay the file's bytes", "[main]\nspeed=Caf\xE9 \xCD\xE5\xE1\xEE\n",
+     "Caf\xE9 \xCD\xE5\xE1\xEE"},
     {"a value ends at a zero byte", std::string("[main]\nspeed=5") + '\0' + "6\n", "5"},
     {"empty text", "", "<none>"},
 };

@@ -1,16 +1,20 @@
 // The settings file on Windows, where the system's private-profile reader
-// reads it. Every text of the settings tables and every file of the
-// settings fuzz corpus is read both ways: through the system's reader from a
-// file, and by the game's own INI text reader (the one of the Linux build);
-// both must give the same value for every key.
+// reads it through its wide-character form. Every text of the settings
+// tables and every file of the settings fuzz corpus is read both ways:
+// through the system's reader from a file, and by the game's own INI text
+// reader (the one of the Linux build); both must give the same value for
+// every key. The file is found in a working directory of any name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/IniFile.h"
+#include "app/SettingsReader.h"
+#include "platform/Platform.h"
 #include "tests/foundation/SettingsCases.h"
 #include "tests/windows/WindowsTestSupport.h"
 
@@ -102,6 +106,43 @@ TEST(WindowsSettings, ValuesAreCutTo2047Characters) {
     IniFile ini(dir / "setup.ini");
     EXPECT_EQ(ini.ReadString("main", "speed", ""), std::string(2047, '7'));
     EXPECT_EQ(ini.ReadInteger("main", "sound", 1), 0);
+}
+
+// A folder named with letters of several scripts and spaces: no 8-bit code
+// page of the system holds all of them.
+const char8_t* const FolderOfAnyName = u8"Небо Café 天空 游戏";
+
+// The working directory for the lifetime of the object, set and restored by
+// the paths' wide forms.
+class WideWorkingDirectory {
+  public:
+    explicit WideWorkingDirectory(const std::filesystem::path& path)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WideWorkingDirectory() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST(WindowsSettings, SetupIniIsReadFromAWorkingDirectoryOfAnyName) {
+    TempDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.path()) / FolderOfAnyName;
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "setup.ini") << "[main]\nspeed=7\nCacoScore=-12\n";
+    WideWorkingDirectory inFolder(folder);
+
+    const std::u8string expected = std::filesystem::current_path().u8string();
+    EXPECT_EQ(platform::CurrentDirectory(), std::string(expected.begin(), expected.end()))
+        << "the working directory as UTF-8 text";
+    Settings = SettingsRecord{};
+    LoadSettings();
+    EXPECT_EQ(Settings.speed, 7);
+    EXPECT_EQ(Settings.CacoScore, -12);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "velmorine/core/FileAccess.h"
 
-#include <filesystem>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -23,8 +23,23 @@ std::string NativePath(const std::string& name) {
     return path;
 }
 
+std::filesystem::path FilePath(const std::string& name) {
+    const std::string native = NativePath(name);
+    try {
+        return std::filesystem::path(std::u8string(native.begin(), native.end()));
+    } catch (const std::exception&) {
+    }
+    // Not UTF-8 text: the name as the library takes 8-bit text, or, where
+    // it cannot, a path that names no file.
+    try {
+        return std::filesystem::path(native);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
-    const std::string path = NativePath(name);
+    const std::filesystem::path path = FilePath(name);
     // A directory opens like a file here, and reading it fails by throwing
     // from inside the stream: only regular files are read.
     std::error_code error;

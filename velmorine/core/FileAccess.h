@@ -1,8 +1,10 @@
-// Reading the engine's data files. Names may use either separator, `\` or
-// `/`; they are turned into the platform's own before the file is opened.
+// Reading the engine's data files. Names are UTF-8 text and may use either
+// separator, `\` or `/`; they are turned into the platform's own before the
+// file is opened.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,12 @@
 namespace velmorine {
 
 std::string NativePath(const std::string& name);
+// The file's path for opening, from its UTF-8 name with native separators: on
+// Windows it is opened through the system's wide-character calls, so that a
+// folder named with letters outside the system's 8-bit code page works. A
+// name that is not UTF-8 is taken as 8-bit text, and where it cannot be
+// converted it names no file (opening it fails).
+std::filesystem::path FilePath(const std::string& name);
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& name);
 
 }  // namespace velmorine

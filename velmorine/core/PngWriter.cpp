@@ -3,6 +3,8 @@
 #include <array>
 #include <fstream>
 
+#include "velmorine/core/FileAccess.h"
+
 namespace velmorine {
 namespace {
 
@@ -93,7 +95,7 @@ std::vector<uint8_t> EncodePng(const Image& image) {
 
 bool WritePng(const std::string& path, const Image& image) {
     const std::vector<uint8_t> bytes = EncodePng(image);
-    std::ofstream file(path, std::ios::binary);
+    std::ofstream file(FilePath(path), std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(file);
 }

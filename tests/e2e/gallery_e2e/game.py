@@ -76,17 +76,25 @@ def check_namespaces_work():
 class GameCopy:
     """A fresh copy of the ready-to-run game folder, removed afterwards."""
 
-    def __init__(self, game_dir, captures_dir, program_name=PROGRAM, runner=None):
+    def __init__(self, game_dir, captures_dir, program_name=PROGRAM, runner=None,
+                 folder_name=None):
         """runner: the command that runs the program (RUNNER when None; [] for
-        the program itself)."""
+        the program itself); folder_name: the name of the copy's own folder
+        (inside a fresh temporary one) when it matters."""
         self.runner = RUNNER if runner is None else runner
         self.source = game_dir
         self.captures_dir = captures_dir
         self.program_name = program_name
+        self.folder_name = folder_name
+        self.top = None
         self.dir = None
 
     def __enter__(self):
-        self.dir = tempfile.mkdtemp(prefix="gallery-e2e-")
+        self.top = tempfile.mkdtemp(prefix="gallery-e2e-")
+        self.dir = self.top
+        if self.folder_name:
+            self.dir = os.path.join(self.top, self.folder_name)
+            os.mkdir(self.dir)
         for name in (ENGINE, "setup.ini", "icon.bmp"):
             if os.path.exists(os.path.join(self.source, name)):
                 shutil.copy2(os.path.join(self.source, name), self.dir)
@@ -97,7 +105,7 @@ class GameCopy:
         return self
 
     def __exit__(self, *exc):
-        shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.top, ignore_errors=True)
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -141,7 +149,8 @@ class GameCopy:
         else:
             command = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc", *program]
         process = subprocess.Popen(command, cwd=cwd or self.dir, env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True)
+                                   stderr=subprocess.PIPE, text=True,
+                                   errors="replace")
         return self.finish(process) if wait else process
 
     def finish(self, process):

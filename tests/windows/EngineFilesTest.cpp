@@ -1,0 +1,57 @@
+// The engine's files and switches on Windows, where names are UTF-8 text and
+// the system's 8-bit calls would turn every letter outside its code page
+// into '?': files in a folder named with letters of several scripts are read
+// and written, and a switch holding such a path keeps its letters.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/foundation/TestFiles.h"
+#include "velmorine/core/FileAccess.h"
+#include "velmorine/core/PngWriter.h"
+#include "velmorine/core/ProcessEnvironment.h"
+
+namespace {
+
+const char8_t* const FolderOfAnyName = u8"Небо Café 天空 游戏";
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+TEST(WindowsEngineFiles, AreReadAndWrittenInAFolderOfAnyName) {
+    TempDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.path()) / FolderOfAnyName;
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "script.txt", std::ios::binary) << "1 mouse 5 5\n";
+    const std::string folderName = Utf8(folder);
+
+    const auto read = velmorine::ReadWholeFile(folderName + "/script.txt");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::string(read->begin(), read->end()), "1 mouse 5 5\n");
+
+    const velmorine::Image image{2, 2, std::vector<uint32_t>(4, 0xFF336699u)};
+    EXPECT_TRUE(velmorine::WritePng(folderName + "\\frame-1.png", image));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "frame-1.png"));
+}
+
+TEST(WindowsEngineFiles, ANameThatIsNotUtf8OpensNothingAndThrowsNothing) {
+    EXPECT_FALSE(velmorine::ReadWholeFile("data\\Caf\xE9\xFF.bmp").has_value());
+}
+
+TEST(WindowsEngineFiles, ASwitchKeepsEveryLetterOfItsPath) {
+    SetEnvironmentVariableW(L"VELMORINE_TEST_PATH", L"C:\\Небо 天空");
+    const char* value = velmorine::EnvironmentValue("VELMORINE_TEST_PATH");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::u8string(reinterpret_cast<const char8_t*>(value)), u8"C:\\Небо 天空");
+    SetEnvironmentVariableW(L"VELMORINE_TEST_PATH", nullptr);
+    EXPECT_EQ(velmorine::EnvironmentValue("VELMORINE_TEST_PATH"), nullptr);
+}
+
+}  // namespace
