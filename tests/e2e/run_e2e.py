@@ -4,7 +4,7 @@
     run_e2e.py installed BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
-SESSION is newcomer, fight, lost-game, failures, cut-short-engine or
+SESSION is newcomer, fight, lost-game, pad, failures, cut-short-engine or
 window; GAME_DIR is the ready-to-run game folder (copied afresh for every
 run); the captures of the session are kept in OUT_DIR. The installed
 session installs and packs the build in BUILD_DIR with the given cmake and
@@ -26,7 +26,7 @@ SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
-            "same-first-frame": ("same_first_frame", "run")}
+            "same-first-frame": ("same_first_frame", "run"), "pad": ("pad", "run")}
 # Sessions that take more arguments than the three.
 EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "same-first-frame": 1}
 
