@@ -24,6 +24,12 @@ def after_full_tilt(frames, start=0):
     return int(start + 0.5 + frames * FULL_TILT)
 
 
+def all_captured(checks, result, captures, what):
+    return checks.that(sorted(result.captures) == sorted(captures), f"{what}: every frame captured",
+                       f"{sorted(result.captures)}; exit code {result.exit_code}, {result.stats}, "
+                       f"{result.stderr[-300:]!r}")
+
+
 def press(frame, button, frames=1):
     return [f"{frame} pad {button} 1", f"{frame + frames} pad {button} 0"]
 
@@ -62,7 +68,7 @@ def check_fight(game, checks):
     shots = fight.shot_frames()
     captures = (FIRST_SHOT - 1, *shots, EMPTY, RELOADED, AGAIN + 3, RELOAD_TRIGGER + 6)
     result = game.run(fight_script(), capture=captures, quit_after=1000)
-    if not checks.that(sorted(result.captures) == sorted(captures), "fight: every frame captured"):
+    if not all_captured(checks, result, captures, "fight"):
         return
     start = result.capture(FIRST_SHOT - 1)
     checks.that(L.bullets_shown(start, ground) == [True] * 5, "fight: five bullets before the burst")
@@ -120,7 +126,7 @@ def check_scrolling(game, checks):
     slow_end = SLOW_FROM + SLOW_FRAMES
     captures = (1, AIMED, slow_end, *(first + held for _, first, held, _ in SCROLL))
     result = game.run(scroll_script(), capture=captures, quit_after=2000)
-    if not checks.that(sorted(result.captures) == sorted(captures), "scroll: every frame captured"):
+    if not all_captured(checks, result, captures, "scroll"):
         return
     x, y = after_full_tilt(AIM_X), after_full_tilt(AIM_Y)
     ground = sky.frame(newcomer.START_OFFSET)
@@ -167,7 +173,7 @@ def check_lost_game(game, checks):
     prompt_frame = lost_game.RESTART - 1
     captures = (1, prompt_frame, *lost_game.AFTER_RESTART)
     result = game.run(lost_script(), capture=captures, quit_after=lost_game.LIMIT)
-    if not checks.that(sorted(result.captures) == sorted(captures), "lost: every frame captured"):
+    if not all_captured(checks, result, captures, "lost"):
         return
     first = result.capture(1)
     full_health = F.text_mask(first, L.HEALTH_TEXT)
