@@ -77,9 +77,8 @@ PadState SdlGamepads::Read() {
     if (!started_ || pads_.empty()) {
         return {};
     }
-    // Brings the pads' state up to date with what was polled this frame,
-    // pads taken just now among them.
-    SDL_GameControllerUpdate();
+    // The state as SDL's last poll of the events left it (a pad taken just
+    // now comes with its state).
     std::vector<PadState> states;
     states.reserve(pads_.size());
     for (Pad& pad : pads_) {
