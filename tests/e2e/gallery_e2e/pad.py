@@ -18,10 +18,10 @@ FULL_TILT = 1280 / 60  # pixels per frame at full tilt
 QUIT_HOLD = 60         # frames of Back held before it quits
 
 
-def after_full_tilt(frames, start=0):
-    """Where the crosshair stands after `frames` frames at full tilt from
-    `start` (it starts in the middle of the pixel)."""
-    return int(start + 0.5 + frames * FULL_TILT)
+def after_full_tilt(frames):
+    """Where the crosshair stands after `frames` frames at full tilt from 0
+    (it starts in the middle of the pixel)."""
+    return int(0.5 + frames * FULL_TILT)
 
 
 def all_captured(checks, result, captures, what):
