@@ -12,6 +12,7 @@
 #include "velmorine/core/Geometry.h"
 #include "velmorine/core/Image.h"
 #include "velmorine/core/InputState.h"
+#include "velmorine/core/PadState.h"
 
 namespace velmorine {
 
@@ -38,6 +39,9 @@ class Backend {
     // Reads the devices into input.Device(); returns false when the user
     // asked to close the window.
     virtual bool PollEvents(InputState& input) = 0;
+    // What the gamepads hold, after PollEvents took or dropped pads; the
+    // headless backend reads only the input script's pads.
+    virtual PadState ReadPads() = 0;
 
     // Fills the 640x480 frame with black.
     virtual void ClearFrame() = 0;
@@ -60,7 +64,8 @@ class Backend {
 };
 
 std::unique_ptr<Backend> MakeSdlWindowBackend();
-// No window and no devices: a software renderer into a frame in memory.
+// No window and no devices but the input script's pads: a software renderer
+// into a frame in memory.
 std::unique_ptr<Backend> MakeSdlHeadlessBackend();
 
 }  // namespace velmorine

@@ -60,6 +60,7 @@ bool FrameLoop::Start() {
     running_ = true;
     quitAsked_ = false;
     input_.Reset();
+    padMapping_ = PadMapping();
     tooling_ = std::make_unique<RunTooling>(config_, startMs);
 
     if (!skipLogo_ && !config_.headless) {
@@ -81,10 +82,12 @@ bool FrameLoop::Step() {
     }
     const uint64_t frame = ++frame_;
     now_ = config_.fixedStep ? double(frame) * kFrameMs : backend_->WallClockMs() - clockOrigin_;
+    tooling_->DrivePads(frame);
     if (!backend_->PollEvents(input_)) {
         return false;  // the window was closed
     }
     tooling_->ApplyInput(frame, input_);
+    padMapping_.Apply(backend_->ReadPads(), now_, input_);
     if (procedures_[kProcessSlot] != nullptr) {
         procedures_[kProcessSlot]();
     }

@@ -1,7 +1,7 @@
 // The engine's run: the registered procedures, the clock, the timers and
-// the frames. One frame is: read the devices (and the input script), call
-// the process procedure, call the due timers, clear the frame, call the draw
-// procedure, capture it when asked, present it.
+// the frames. One frame is: read the devices, the input script and the pads,
+// call the process procedure, call the due timers, clear the frame, call the
+// draw procedure, capture it when asked, present it.
 //
 // A run is Start, one Step per frame, and Finish. Run drives them as the
 // platform wants it: on the desktop a loop that paces itself and returns
@@ -18,6 +18,7 @@
 #include "velmorine/Text.h"
 #include "velmorine/Textures.h"
 #include "velmorine/core/InputState.h"
+#include "velmorine/core/PadMapping.h"
 #include "velmorine/core/TimerSchedule.h"
 #include "velmorine/core/ToolingConfig.h"
 
@@ -81,6 +82,7 @@ class FrameLoop {
     ToolingConfig config_;
     TimerSchedule timers_;
     InputState input_;
+    PadMapping padMapping_;
     TextureStore textures_;
     FontStore fonts_;
     std::unique_ptr<Backend> backend_;

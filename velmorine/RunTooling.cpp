@@ -7,6 +7,7 @@
 
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/core/PngWriter.h"
+#include "velmorine/sdl/SdlVirtualPads.h"
 
 namespace velmorine {
 
@@ -26,6 +27,15 @@ RunTooling::RunTooling(const ToolingConfig& config, double startMs)
     if (!script_.Parse(text, &error)) {
         std::fprintf(stderr, "Velmorine: input script %s, %s; no scripted input\n",
                      config.inputScript.c_str(), error.c_str());
+    }
+    if (script_.HasPads()) {
+        pads_ = std::make_unique<SdlVirtualPads>();
+    }
+}
+
+void RunTooling::DrivePads(uint64_t frame) {
+    if (pads_) {
+        script_.ApplyPads(frame, *pads_);
     }
 }
 

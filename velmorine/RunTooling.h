@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "velmorine/Backend.h"
 #include "velmorine/core/InputScript.h"
@@ -16,6 +17,8 @@ class RunTooling {
     RunTooling(const ToolingConfig& config, double startMs);
 
     void ApplyInput(uint64_t frame, InputState& input) { script_.Apply(frame, input); }
+    // The script's pad changes of `frame`, before the devices are read.
+    void DrivePads(uint64_t frame);
     // Before the frame is presented.
     void CaptureIfAsked(uint64_t frame, Backend& backend);
     void FramePresented(double nowMs);
@@ -25,6 +28,7 @@ class RunTooling {
   private:
     const ToolingConfig& config_;
     InputScript script_;
+    std::unique_ptr<ScriptedPads> pads_;  // when the script has pad lines
     double startMs_ = 0;
     double firstPresentMs_ = -1;
     double lastPresentMs_ = -1;

@@ -4,8 +4,8 @@
     run_e2e.py installed BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
-SESSION is newcomer, fight, lost-game, failures, cut-short-engine, window
-or window-scaled (the Windows build on a display scaled to 150 %) or
+SESSION is newcomer, fight, lost-game, pad, failures, cut-short-engine,
+window, window-scaled (the Windows build on a display scaled to 150 %) or
 folder-names (the Windows build played from folders named in several
 scripts); GAME_DIR is the ready-to-run game folder (copied afresh for every
 run); the captures of the session are kept in OUT_DIR. The installed
@@ -29,7 +29,7 @@ SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
             "window-scaled": ("window", "run_scaled"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
-            "same-first-frame": ("same_first_frame", "run"),
+            "same-first-frame": ("same_first_frame", "run"), "pad": ("pad", "run"),
             "folder-names": ("folder_names", "run")}
 # Sessions that take more arguments than the three.
 EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "same-first-frame": 1}

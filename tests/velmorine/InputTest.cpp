@@ -96,7 +96,7 @@ TEST(InputState, EitherSideKeyAndEitherSourceCountAsHeld) {
     EXPECT_FALSE(input.IsVirtualKeyHeld(0xA0));
     input.Script().SetKey(88, true);  // keypad Enter from the script
     EXPECT_TRUE(input.IsVirtualKeyHeld(0x0D));
-    input.Device().left = true;
+    input.Device().SetButton(MouseButton::kLeft, true);
     EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft));
     EXPECT_TRUE(input.IsVirtualKeyHeld(kVkLeftButton));
     EXPECT_FALSE(input.IsButtonHeld(MouseButton::kRight));

@@ -12,6 +12,9 @@ Sessions:
            end state with sound stopped; "play again" brings the page back
   music    the tune sounds from the start (the sound library's Timidity)
   lost     a fast game is lost, the restart prompt comes, Y starts anew
+  pad      a gamepad plugged in while the game runs (a scripted one in place
+           of the browser's): A fires, the right shoulder scrolls, Back held
+           a second ends the game
   desktop  a scripted run with the fixed step in the page and on the
            desktop: the captured frames agree within the tolerance below
   missing-engine
@@ -88,6 +91,39 @@ AUDIO_PROBE = """
   };
 })();
 """
+
+
+# A gamepad of the browser's standard layout, scripted: it stands in the
+# browser's gamepad list (navigator.getGamepads) from the start of the page,
+# is plugged in with a "gamepadconnected" event, and each change of a button
+# or an axis gives it a new timestamp, as the browser's pads have.
+SCRIPTED_GAMEPAD = """
+(() => {
+  const pads = [];
+  navigator.getGamepads = () => pads.slice();
+  const button = () => ({pressed: false, touched: false, value: 0});
+  let pad = null;
+  const changed = () => { pad.timestamp = performance.now(); };
+  window.galleryPad = {
+    plugIn() {
+      pad = {id: 'Scripted pad (STANDARD GAMEPAD)', index: 0, connected: true,
+             mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
+             buttons: Array.from({length: 17}, button)};
+      pads[0] = pad;
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', {value: pad});
+      window.dispatchEvent(event);
+    },
+    button(n, down) {
+      pad.buttons[n] = {pressed: down, touched: down, value: down ? 1 : 0};
+      changed();
+    },
+    axis(n, value) { pad.axes[n] = value; changed(); },
+  };
+})();
+"""
+# Buttons of the standard layout.
+PAD_A, PAD_RIGHT_SHOULDER, PAD_BACK = 0, 5, 8
 
 
 def run_options(env=None, files=None):
@@ -305,6 +341,59 @@ def lost_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
+def pad_session(browser, url, game_dir, out_dir, checks):
+    options = run_options(
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        files={'/captures/.keep': '',
+               '/setup.ini': setup_text(game_dir, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS,
+                                                   **NO_ENEMIES})})
+    tab = browser.open(url, before_load=SCRIPTED_GAMEPAD + options)
+    start_game(tab, checks, time.monotonic())
+    number, first = latest_capture(tab, out_dir, 'pad')
+    sky = F.Sky(os.path.join(game_dir, 'data'))
+    offset, _ = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
+    sky_frame = sky.frame(offset)
+    tab.evaluate('galleryPad.plugIn()')
+
+    # A fires: a press as short as a player's still shows.
+    tab.evaluate(f'galleryPad.button({PAD_A}, true)')
+    time.sleep(0.05)
+    tab.evaluate(f'galleryPad.button({PAD_A}, false)')
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    while True:
+        number, shot = latest_capture(tab, out_dir, 'pad', after=number)
+        shown = L.bullets_shown(shot, sky_frame)
+        if shown.count(True) != 5 or time.monotonic() > deadline:
+            break
+    checks.that(shown.count(True) == 4, 'A on a gamepad plugged in while the game runs fires',
+                f'frame {number}: {shown}')
+    with open(os.path.join(out_dir, 'page-pad-shot.png'), 'wb') as f:
+        f.write(tab.screenshot_png())
+
+    # The right shoulder held scrolls, as the right arrow does.
+    tab.evaluate(f'galleryPad.button({PAD_RIGHT_SHOULDER}, true)')
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    while True:
+        number, scrolled = latest_capture(tab, out_dir, 'pad', after=number)
+        after, differing = sky.best_offset(scrolled, L.UPPER_SKY, range(-384, offset + 1, 2))
+        if after <= offset - 20 or time.monotonic() > deadline:
+            break
+    tab.evaluate(f'galleryPad.button({PAD_RIGHT_SHOULDER}, false)')
+    checks.that(after <= offset - 20 and differing < 0.1, "the pad's right shoulder scrolls the sky",
+                f'view offset {offset} before, {after} after by frame {number}')
+
+    # Back held a second ends the game; a tap before does not.
+    tab.evaluate(f'galleryPad.button({PAD_BACK}, true)')
+    time.sleep(0.1)
+    tab.evaluate(f'galleryPad.button({PAD_BACK}, false)')
+    time.sleep(0.3)
+    checks.that(tab.evaluate("galleryPage.state") != 'ended', 'a tap of Back does not end the game')
+    tab.evaluate(f'galleryPad.button({PAD_BACK}, true)')
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+    checks.that(tab.evaluate('galleryPage.exitCode') == 0, 'Back held ends the game, exit code 0')
+    tab.close()
+
+
 def desktop_session(browser, url, game_dir, out_dir, checks):
     script = '1 mouse 300 200\n40 down right\n70 up right\n80 mouse 500 150\n'
     frames = (1, 30, 60, 90)
@@ -374,7 +463,7 @@ def missing_engine_session(browser, url, game_dir, out_dir, checks):
 
 
 SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
-            'desktop': desktop_session, 'missing-engine': missing_engine_session}
+            'pad': pad_session, 'desktop': desktop_session, 'missing-engine': missing_engine_session}
 
 
 def main(argv):

@@ -31,6 +31,47 @@ bool ParseNumber(std::string_view word, T& out) {
     return ec == std::errc() && end == word.data() + word.size();
 }
 
+// "pad" is pad 1, "pad2" to "pad9" the others; 0 for any other word.
+int PadNumber(std::string_view word) {
+    if (word == "pad") {
+        return 1;
+    }
+    if (word.size() == 4 && word.starts_with("pad") && word[3] >= '2' && word[3] <= '9') {
+        return word[3] - '0';
+    }
+    return 0;
+}
+
+std::string ParsePadLine(const std::vector<std::string_view>& w, PadChange& change) {
+    change.pad = PadNumber(w[1]);
+    const std::string_view what = w[2];
+    if (w.size() == 3 && (what == "attach" || what == "detach")) {
+        change.kind = what == "attach" ? PadChange::Kind::kAttach : PadChange::Kind::kDetach;
+        return {};
+    }
+    if (w.size() != 4) {
+        return "expected <frame> pad attach|detach, pad <button> 1|0 or pad <axis> <value>";
+    }
+    if (auto button = PadButtonFromName(what)) {
+        change.kind = PadChange::Kind::kButton;
+        change.button = *button;
+        if (w[3] != "0" && w[3] != "1") {
+            return "a pad button is 1 (pressed) or 0 (released)";
+        }
+        change.value = w[3] == "1" ? 1 : 0;
+        return {};
+    }
+    if (auto axis = PadAxisFromName(what)) {
+        change.kind = PadChange::Kind::kAxis;
+        change.axis = *axis;
+        if (!ParseNumber(w[3], change.value)) {
+            return "a pad axis takes a value from -32768 to 32767";
+        }
+        return {};
+    }
+    return "unknown pad button or axis";
+}
+
 std::string ParseLine(const std::vector<std::string_view>& w, InputChange& change) {
     if (w.size() < 3) {
         return "expected <frame> <what> <value>";
@@ -69,7 +110,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputChange& chang
         change.tap = w[2] == "tap";
         return {};
     }
-    return "unknown change (mouse, down, up, tap, left, right)";
+    return "unknown change (mouse, down, up, tap, left, right, pad)";
 }
 
 }  // namespace
@@ -77,6 +118,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputChange& chang
 bool InputScript::Parse(std::string_view text, std::string* error) {
     changes_.clear();
     next_ = 0;
+    padChanges_.clear();
+    nextPad_ = 0;
     size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -88,7 +131,16 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
             continue;
         }
         InputChange change;
-        const std::string why = ParseLine(words, change);
+        PadChange padChange;
+        const bool padLine = words.size() >= 3 && PadNumber(words[1]) != 0;
+        std::string why;
+        if (!padLine) {
+            why = ParseLine(words, change);
+        } else if (!ParseNumber(words[0], padChange.frame) || padChange.frame == 0) {
+            why = "the frame must be a number from 1";
+        } else {
+            why = ParsePadLine(words, padChange);
+        }
         if (!why.empty()) {
             if (error != nullptr) {
                 std::ostringstream out;
@@ -96,12 +148,18 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
                 *error = out.str();
             }
             changes_.clear();
+            padChanges_.clear();
             return false;
         }
-        changes_.push_back(change);
+        if (padLine) {
+            padChanges_.push_back(padChange);
+        } else {
+            changes_.push_back(change);
+        }
     }
-    std::stable_sort(changes_.begin(), changes_.end(),
-                     [](const InputChange& a, const InputChange& b) { return a.frame < b.frame; });
+    const auto byFrame = [](const auto& a, const auto& b) { return a.frame < b.frame; };
+    std::stable_sort(changes_.begin(), changes_.end(), byFrame);
+    std::stable_sort(padChanges_.begin(), padChanges_.end(), byFrame);
     return true;
 }
 
@@ -153,6 +211,26 @@ void InputScript::Apply(uint64_t frame, InputState& input) {
                 break;
             case InputChange::Kind::kRight:
                 ChangeButton(source, MouseButton::kRight, c);
+                break;
+        }
+    }
+}
+
+void InputScript::ApplyPads(uint64_t frame, ScriptedPads& pads) {
+    while (nextPad_ < padChanges_.size() && padChanges_[nextPad_].frame <= frame) {
+        const PadChange& c = padChanges_[nextPad_++];
+        switch (c.kind) {
+            case PadChange::Kind::kAttach:
+                pads.Attach(c.pad);
+                break;
+            case PadChange::Kind::kDetach:
+                pads.Detach(c.pad);
+                break;
+            case PadChange::Kind::kButton:
+                pads.SetButton(c.pad, c.button, c.value != 0);
+                break;
+            case PadChange::Kind::kAxis:
+                pads.SetAxis(c.pad, c.axis, c.value);
                 break;
         }
     }

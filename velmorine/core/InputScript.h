@@ -9,6 +9,15 @@
 //   <frame> left 1|0|tap      the left button is pressed (1), released (0)
 //                             or tapped (as for a key)
 //   <frame> right 1|0|tap     the same for the right button
+//   <frame> pad attach        a pad is plugged in; `pad` is pad 1, `pad2`
+//   <frame> pad detach        to `pad9` are more pads; detach pulls it out
+//   <frame> pad <button> 1|0  a pad button is pressed or released (names as
+//                             PadButtonFromName reads them)
+//   <frame> pad <axis> <raw>  a stick axis (-32768..32767) or a trigger
+//                             (0..32767) moves to the raw value
+//
+// The pad lines act on ScriptedPads (virtual pads that the engine reads
+// as it reads real ones), before the devices are read for their frame.
 //
 // Frames count from 1. A change applies at the start of its frame, after the
 // devices were read, and holds until a later line changes it (a tap holds
@@ -25,6 +34,7 @@
 #include <vector>
 
 #include "velmorine/core/InputState.h"
+#include "velmorine/core/PadState.h"
 
 namespace velmorine {
 
@@ -38,6 +48,26 @@ struct InputChange {
     bool tap = false;  // pressed and released before the frame
 };
 
+// The pads the script plugs in, presses and pulls out, by number from 1.
+class ScriptedPads {
+  public:
+    virtual ~ScriptedPads() = default;
+    virtual void Attach(int pad) = 0;
+    virtual void Detach(int pad) = 0;
+    virtual void SetButton(int pad, PadButton button, bool held) = 0;
+    virtual void SetAxis(int pad, PadAxis axis, int16_t raw) = 0;
+};
+
+struct PadChange {
+    enum class Kind { kAttach, kDetach, kButton, kAxis };
+    uint64_t frame = 0;
+    Kind kind = Kind::kAttach;
+    int pad = 1;
+    PadButton button = PadButton::kA;
+    PadAxis axis = PadAxis::kLeftX;
+    int16_t value = 0;  // the button's 0/1 or the axis's raw value
+};
+
 class InputScript {
   public:
     // Parses the whole text; on the first bad line returns false and says
@@ -45,11 +75,16 @@ class InputScript {
     bool Parse(std::string_view text, std::string* error);
     // Applies the changes of `frame` to the script source of `input`.
     void Apply(uint64_t frame, InputState& input);
-    bool IsEmpty() const { return changes_.empty(); }
+    // Applies the pad changes of `frame`.
+    void ApplyPads(uint64_t frame, ScriptedPads& pads);
+    bool IsEmpty() const { return changes_.empty() && padChanges_.empty(); }
+    bool HasPads() const { return !padChanges_.empty(); }
 
   private:
     std::vector<InputChange> changes_;  // sorted by frame, stable
     size_t next_ = 0;
+    std::vector<PadChange> padChanges_;  // the same
+    size_t nextPad_ = 0;
 };
 
 }  // namespace velmorine

@@ -4,42 +4,17 @@
 
 namespace velmorine {
 
-void InputSource::SetButton(MouseButton button, bool held) {
-    switch (button) {
-        case MouseButton::kLeft:
-            left = held;
-            break;
-        case MouseButton::kRight:
-            right = held;
-            break;
-        case MouseButton::kMiddle:
-            middle = held;
-            break;
-    }
-}
-
 bool InputSource::Key(uint16_t physicalKey) const {
     return physicalKey < kPhysicalKeyCount &&
            (keys.test(physicalKey) || tappedKeys.test(physicalKey));
 }
 
 bool InputSource::Button(MouseButton button) const {
-    if (tappedButtons.test(size_t(button))) {
-        return true;
-    }
-    switch (button) {
-        case MouseButton::kLeft:
-            return left;
-        case MouseButton::kRight:
-            return right;
-        case MouseButton::kMiddle:
-            return middle;
-    }
-    return false;
+    return buttons.Has(button) || tappedButtons.Has(button);
 }
 
 bool InputState::IsPhysicalKeyHeld(uint16_t key) const {
-    return device_.Key(key) || script_.Key(key);
+    return device_.Key(key) || script_.Key(key) || pads_.Key(key);
 }
 
 bool InputState::IsVirtualKeyHeld(int32_t virtualKey) const {
@@ -62,11 +37,11 @@ bool InputState::IsVirtualKeyHeld(int32_t virtualKey) const {
 }
 
 bool InputState::IsButtonHeld(MouseButton button) const {
-    return device_.Button(button) || script_.Button(button);
+    return device_.Button(button) || script_.Button(button) || pads_.Button(button);
 }
 
 Point InputState::MousePosition() const {
-    const Point p = script_.hasMouse ? script_.mouse : device_.mouse;
+    const Point p = script_.hasMouse ? script_.mouse : pads_.hasMouse ? pads_.mouse : device_.mouse;
     return Point{std::clamp<int32_t>(p.x, 0, kScreenWidth - 1),
                  std::clamp<int32_t>(p.y, 0, kScreenHeight - 1)};
 }

@@ -1,7 +1,9 @@
-// What the keyboard and mouse hold right now. Two sources feed it: the
-// devices (filled by the backend each frame) and the input script; a key or
-// button counts as held when either source holds it, and the script's mouse
-// position, once it has given one, wins over the device's.
+// What the keyboard and mouse hold right now. Three sources feed it: the
+// devices (filled by the backend each frame), the gamepads (mapped onto keys,
+// buttons and a crosshair position by PadMapping) and the input script; a
+// key or button counts as held when any source holds it. The script's mouse
+// position, once it has given one, wins over the others; the pads' wins over
+// the device's while the pads moved the crosshair last.
 //
 // A key or button pressed and released again between two frames is a tap:
 // it counts as held for the one frame that follows, so that a click or a
@@ -12,6 +14,7 @@
 #include <bitset>
 #include <cstdint>
 
+#include "velmorine/core/EnumBits.h"
 #include "velmorine/core/Geometry.h"
 #include "velmorine/core/VirtualKeys.h"
 
@@ -19,32 +22,32 @@ namespace velmorine {
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 
+using MouseButtons = EnumBits<MouseButton, 3>;
+
 struct InputSource {
     std::bitset<kPhysicalKeyCount> keys;
-    bool left = false;
-    bool right = false;
-    bool middle = false;
+    MouseButtons buttons;
     Point mouse{};
     bool hasMouse = false;
     // Pressed since the source was last read, whether or not still held.
     std::bitset<kPhysicalKeyCount> tappedKeys;
-    std::bitset<3> tappedButtons;  // by MouseButton
+    MouseButtons tappedButtons;
 
     void SetKey(int physicalKey, bool held) {
         if (physicalKey >= 0 && physicalKey < kPhysicalKeyCount) {
             keys.set(size_t(physicalKey), held);
         }
     }
-    void SetButton(MouseButton button, bool held);
+    void SetButton(MouseButton button, bool held) { buttons.Set(button, held); }
     void TapKey(int physicalKey) {
         if (physicalKey >= 0 && physicalKey < kPhysicalKeyCount) {
             tappedKeys.set(size_t(physicalKey));
         }
     }
-    void TapButton(MouseButton button) { tappedButtons.set(size_t(button)); }
+    void TapButton(MouseButton button) { tappedButtons.Set(button); }
     void ClearTaps() {
         tappedKeys.reset();
-        tappedButtons.reset();
+        tappedButtons.Reset();
     }
     // Held now, or tapped since the last read.
     bool Key(uint16_t physicalKey) const;
@@ -55,6 +58,7 @@ class InputState {
   public:
     InputSource& Device() { return device_; }
     InputSource& Script() { return script_; }
+    InputSource& Pads() { return pads_; }
 
     bool IsVirtualKeyHeld(int32_t virtualKey) const;
     bool IsButtonHeld(MouseButton button) const;
@@ -68,6 +72,7 @@ class InputState {
 
     InputSource device_;
     InputSource script_;
+    InputSource pads_;
 };
 
 }  // namespace velmorine

@@ -1,7 +1,9 @@
-// The headless backend: no window and no devices; a software renderer draws
-// straight into a 640x480 surface in memory.
+// The headless backend: no window and no devices but the pads the input
+// script plugs in; a software renderer draws straight into a 640x480 surface
+// in memory.
 #include <algorithm>
 
+#include "velmorine/sdl/SdlGamepads.h"
 #include "velmorine/sdl/SdlRenderer.h"
 
 namespace velmorine {
@@ -13,13 +15,15 @@ class SdlHeadlessBackend final : public SdlRendererBackend {
 
     bool Open(const BackendOptions& options, std::string* error) override;
     void Close() override;
-    bool PollEvents(InputState&) override { return true; }
+    bool PollEvents(InputState&) override;
+    PadState ReadPads() override { return gamepads_.Read(); }
     bool ReadFrame(Image& frame) override;
     void Present() override { SDL_RenderPresent(renderer_); }
     bool PresentWaitsForVsync() const override { return false; }
 
   private:
     SDL_Surface* surface_ = nullptr;
+    SdlGamepads gamepads_;
 };
 
 bool SdlHeadlessBackend::Open(const BackendOptions&, std::string* error) {
@@ -34,10 +38,20 @@ bool SdlHeadlessBackend::Open(const BackendOptions&, std::string* error) {
         Close();
         return false;
     }
+    gamepads_.Open(/*virtualOnly=*/true);
+    return true;
+}
+
+bool SdlHeadlessBackend::PollEvents(InputState&) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        gamepads_.HandleEvent(event);
+    }
     return true;
 }
 
 void SdlHeadlessBackend::Close() {
+    gamepads_.Close();
     CloseRenderer();
     if (surface_ != nullptr) {
         SDL_FreeSurface(surface_);

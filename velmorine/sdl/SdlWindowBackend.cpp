@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "velmorine/core/QuietStandardError.h"
+#include "velmorine/sdl/SdlGamepads.h"
 #include "velmorine/sdl/SdlRenderer.h"
 #include "velmorine/sdl/WindowIcon.h"
 
@@ -83,6 +84,7 @@ class SdlWindowBackend final : public SdlRendererBackend {
     bool Open(const BackendOptions& options, std::string* error) override;
     void Close() override;
     bool PollEvents(InputState& input) override;
+    PadState ReadPads() override { return gamepads_.Read(); }
     bool ReadFrame(Image& frame) override;
     void Present() override;
     bool PresentWaitsForVsync() const override { return vsync_; }
@@ -99,6 +101,7 @@ class SdlWindowBackend final : public SdlRendererBackend {
     bool cursorShown_ = true;
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
+    SdlGamepads gamepads_;
 };
 
 bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
@@ -162,6 +165,7 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
     if (options.fullscreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    gamepads_.Open(/*virtualOnly=*/false);
     return true;
 }
 
@@ -175,6 +179,7 @@ void SdlWindowBackend::Close() {
         SDL_DestroyTexture(frameTarget_);
         frameTarget_ = nullptr;
     }
+    gamepads_.Close();
     CloseRenderer();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -216,6 +221,8 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
             std::erase(swallowed_, event.key.keysym.scancode);
         } else if (event.type == SDL_MOUSEBUTTONDOWN) {
             TapMouseButton(device, event.button.button);
+        } else {
+            gamepads_.HandleEvent(event);
         }
     }
     int count = 0;
@@ -243,9 +250,9 @@ void SdlWindowBackend::UpdateMouse(InputState& input) {
     InputSource& device = input.Device();
     device.mouse = Point{int32_t(std::floor(lx)), int32_t(std::floor(ly))};
     device.hasMouse = true;
-    device.left = (buttons & SDL_BUTTON_LMASK) != 0;
-    device.right = (buttons & SDL_BUTTON_RMASK) != 0;
-    device.middle = (buttons & SDL_BUTTON_MMASK) != 0;
+    device.SetButton(MouseButton::kLeft, (buttons & SDL_BUTTON_LMASK) != 0);
+    device.SetButton(MouseButton::kRight, (buttons & SDL_BUTTON_RMASK) != 0);
+    device.SetButton(MouseButton::kMiddle, (buttons & SDL_BUTTON_MMASK) != 0);
     // The game draws its own crosshair: no system cursor over the game's
     // picture, the usual one over the bars around it.
     const bool overGame = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_FOCUS) != 0 &&

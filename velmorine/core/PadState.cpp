@@ -1,0 +1,85 @@
+#include "velmorine/core/PadState.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmorine {
+namespace {
+
+constexpr std::array<std::string_view, kPadButtonCount> kButtonNames = {
+    "a",    "b",      "x",      "y",      "back", "start", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright"};
+constexpr std::array<std::string_view, kPadAxisCount> kAxisNames = {
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+float StickValue(int16_t raw) {
+    return std::max(-1.0f, float(raw) / 32767.0f);
+}
+
+const PadStick& Further(const PadStick& a, const PadStick& b) {
+    return b.Magnitude() > a.Magnitude() ? b : a;
+}
+
+}  // namespace
+
+float PadStick::Magnitude() const {
+    return std::hypot(x, y);
+}
+
+void PadState::SetAxis(PadAxis axis, int16_t raw) {
+    const float value = StickValue(raw);
+    switch (axis) {
+        case PadAxis::kLeftX:
+            leftStick.x = value;
+            break;
+        case PadAxis::kLeftY:
+            leftStick.y = value;
+            break;
+        case PadAxis::kRightX:
+            rightStick.x = value;
+            break;
+        case PadAxis::kRightY:
+            rightStick.y = value;
+            break;
+        case PadAxis::kLeftTrigger:
+            leftTrigger = std::max(0.0f, value);
+            break;
+        case PadAxis::kRightTrigger:
+            rightTrigger = std::max(0.0f, value);
+            break;
+    }
+}
+
+PadState CombinePads(std::span<const PadState> pads) {
+    PadState all;
+    for (const PadState& pad : pads) {
+        all.held |= pad.held;
+        all.tapped |= pad.tapped;
+        all.leftStick = Further(all.leftStick, pad.leftStick);
+        all.rightStick = Further(all.rightStick, pad.rightStick);
+        all.leftTrigger = std::max(all.leftTrigger, pad.leftTrigger);
+        all.rightTrigger = std::max(all.rightTrigger, pad.rightTrigger);
+    }
+    return all;
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < kButtonNames.size(); ++i) {
+        if (kButtonNames[i] == name) {
+            return PadButton(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PadAxis> PadAxisFromName(std::string_view name) {
+    for (size_t i = 0; i < kAxisNames.size(); ++i) {
+        if (kAxisNames[i] == name) {
+            return PadAxis(i);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmorine
