@@ -484,10 +484,7 @@ def touch_session(browser, url, game_dir, out_dir, checks):
         tap_element(tab, '#start')
         tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
         checks.that(True, 'a tap on "tap to start" starts the game')
-        number, first = latest_capture(tab, out_dir, 'touch')
-        sky = F.Sky(os.path.join(game_dir, 'data'))
-        offset, _ = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
-        play = TouchPlay(tab, checks, out_dir, sky, offset, number)
+        play = TouchPlay(tab, checks, out_dir, F.Sky(os.path.join(game_dir, 'data')), 0)
         # The gun follows the crosshair: points left of the ammo row.
         for size, where, point in ((PORTRAIT, 'upright', (200, 120)), (LANDSCAPE, 'turned', (340, 80))):
             emulate_phone(tab, size)
@@ -501,6 +498,11 @@ def touch_session(browser, url, game_dir, out_dir, checks):
             play.scroll('Scroll left', 1, where)
             play.reload(where)
         check_no_zoom(tab, checks)
+        tap_element(tab, '#fullscreen')
+        full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
+        tap_element(tab, '#fullscreen')
+        tab.wait_for('!document.fullscreenElement', 10)
+        checks.that(full == 'stage', 'a tap on the fullscreen button goes fullscreen, another one back')
         press(tab, 'Escape')
         tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     finally:
@@ -520,11 +522,19 @@ def check_no_zoom(tab, checks):
 
 
 class TouchPlay:
-    """A game played by touch, checked in its captured frames."""
+    """A game played by touch, checked in its captured frames. The view
+    goes on scrolling for as long as a loaded machine takes to pass the
+    finger's lifting on, so each step finds the view anew."""
 
-    def __init__(self, tab, checks, out_dir, sky, offset, number):
+    def __init__(self, tab, checks, out_dir, sky, number):
         self.tab, self.checks, self.out_dir, self.sky = tab, checks, out_dir, sky
-        self.offset, self.number = offset, number
+        self.number = number
+
+    def view(self):
+        """The next frame with its view offset and the bare sky there."""
+        self.number, frame = latest_capture(self.tab, self.out_dir, 'touch', after=self.number)
+        offset, _ = self.sky.best_offset(frame, L.UPPER_SKY, range(-384, 1, 2))
+        return frame, offset, self.sky.frame(offset)
 
     def frames_until(self, done):
         """Frames after the last one seen, until done(frame) or the time is up."""
@@ -535,9 +545,8 @@ class TouchPlay:
                 return frame
 
     def fire_at(self, point, where):
-        sky_frame = self.sky.frame(self.offset)
+        before, _, sky_frame = self.view()
         mark = L.crosshair(*L.crosshair_for_mouse(*point))
-        _, before = latest_capture(self.tab, self.out_dir, 'touch', after=self.number)
         tap(self.tab, *game_point(self.tab, *point))
         shot = self.frames_until(lambda f: L.bullets_shown(f, sky_frame).count(True) != 5)
         self.checks.that(L.bullets_shown(shot, sky_frame).count(True) == 4 and
@@ -548,7 +557,7 @@ class TouchPlay:
 
     def scroll(self, control, direction, where):
         """Holds an arrow until the frames show 10 steps' scroll or more."""
-        before = self.offset
+        _, before, _ = self.view()
         wanted = range(before, 1, 2) if direction > 0 else range(-384, before + 1, 2)
         touch(self.tab, 'touchStart', *centre(element_rect(self.tab, f'[aria-label="{control}"]')))
         try:
@@ -556,14 +565,14 @@ class TouchPlay:
                                                     - before) >= 20)
         finally:
             touch(self.tab, 'touchEnd')
-        self.offset, differing = self.sky.best_offset(frame, L.UPPER_SKY, wanted)
-        self.checks.that(abs(self.offset - before) >= 20 and differing < 0.1,
+        after, differing = self.sky.best_offset(frame, L.UPPER_SKY, wanted)
+        self.checks.that(abs(after - before) >= 20 and differing < 0.1,
                          f'{where}: the on-screen "{control}" scrolls the sky',
-                         f'view offset {before} before, {self.offset} after ({differing:.3f} differs)')
+                         f'view offset {before} before, {after} after ({differing:.3f} differs)')
 
     def reload(self, where):
         """Holds reload until the gun is ready and the row is full."""
-        sky_frame = self.sky.frame(self.offset)
+        _, _, sky_frame = self.view()
         touch(self.tab, 'touchStart', *centre(element_rect(self.tab, '[aria-label="Reload"]')))
         try:
             frame = self.frames_until(lambda f: L.bullets_shown(f, sky_frame) == [True] * 5)
