@@ -20,7 +20,7 @@ Sessions:
   touch    a phone upright, then turned: the page's controls beside the
            picture, thumb-sized and off it; a tap starts the game, a tap on
            the sky fires where it touched, the on-screen arrows scroll, the
-           reload control fills the ammo row; no pinch zooms the page
+           reload control fills the ammo row; no browser gesture is left on
   touch-lost
            a lost game on a phone: Y and N show with the restart prompt
            only; the on-screen Y starts a new game, the N ends the next one
@@ -497,7 +497,7 @@ def touch_session(browser, url, game_dir, out_dir, checks):
             play.scroll('Scroll right', -1, where)
             play.scroll('Scroll left', 1, where)
             play.reload(where)
-        check_no_zoom(tab, checks)
+        check_no_gestures(tab, checks)
         tap_element(tab, '#fullscreen')
         full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
         tap_element(tab, '#fullscreen')
@@ -509,16 +509,32 @@ def touch_session(browser, url, game_dir, out_dir, checks):
         leave_phone(tab)
 
 
-def check_no_zoom(tab, checks):
-    """A pinch and a double tap over the game leave the page at its scale."""
-    x, y = centre(element_rect(tab, '#canvas'))
-    tab.call('Input.synthesizePinchGesture', x=x, y=y, scaleFactor=2.5, gestureSourceType='touch')
-    tap(tab, x, y)
-    tap(tab, x, y)
-    time.sleep(0.3)
-    scale = tab.evaluate('window.visualViewport.scale')
-    checks.that(scale == 1, 'a pinch or a double tap over the game does not zoom the page',
-                f'visual viewport scale {scale}')
+# What the browser is told about gestures over the page: headless Chromium
+# does not zoom on a synthesized pinch whatever the page says, so the page's
+# settings are read where a finger lands (the picture, a control, the free
+# space), and a long press's menu event is sent to a control.
+GESTURE_SETTINGS = """(() => {
+  const at = (x, y) => getComputedStyle(document.elementFromPoint(x, y)).touchAction;
+  const c = document.getElementById('canvas').getBoundingClientRect();
+  const control = document.querySelector('.touch-control');
+  const r = control.getBoundingClientRect();
+  const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+  control.dispatchEvent(menu);
+  return {picture: at(c.left + c.width / 2, c.top + c.height / 2),
+          control: at(r.left + r.width / 2, r.top + r.height / 2),
+          free: at(2, innerHeight - 2),
+          selection: getComputedStyle(control).userSelect,
+          viewport: document.querySelector('meta[name=viewport]').content,
+          menu: menu.defaultPrevented};
+})()"""
+
+
+def check_no_gestures(tab, checks):
+    got = tab.evaluate(GESTURE_SETTINGS)
+    checks.that(got['picture'] == got['control'] == got['free'] == 'none' and
+                got['selection'] == 'none' and 'user-scalable=no' in got['viewport'] and got['menu'],
+                'no browser gesture over the page: no panning or zooming by touch, no text '
+                'selection, no long-press menu', str(got))
 
 
 class TouchPlay:
@@ -546,14 +562,19 @@ class TouchPlay:
 
     def fire_at(self, point, where):
         before, _, sky_frame = self.view()
+        # The crosshair covers some 45 % of its square; the page's own
+        # rendering of the bare sky differs in a pixel or two.
         mark = L.crosshair(*L.crosshair_for_mouse(*point))
         tap(self.tab, *game_point(self.tab, *point))
         shot = self.frames_until(lambda f: L.bullets_shown(f, sky_frame).count(True) != 5)
         self.checks.that(L.bullets_shown(shot, sky_frame).count(True) == 4 and
-                         L.bare(before, sky_frame, mark) and L.drawn(shot, sky_frame, mark),
+                         L.bare(before, sky_frame, mark, at_most=0.05) and
+                         L.drawn(shot, sky_frame, mark, at_least=0.3),
                          f'{where}: a tap fires at the tapped place: a round leaves the ammo row, '
                          'the crosshair is where the finger was',
-                         f'frame {self.number}: {L.bullets_shown(shot, sky_frame)}')
+                         f'frame {self.number}: {L.bullets_shown(shot, sky_frame)}; at the place '
+                         f'{F.share_differing(before, sky_frame, mark):.3f} of the sky differs '
+                         f'before, {F.share_differing(shot, sky_frame, mark):.3f} after')
 
     def scroll(self, control, direction, where):
         """Holds an arrow until the frames show 10 steps' scroll or more."""
