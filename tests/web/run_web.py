@@ -472,17 +472,22 @@ def check_touch_layout(tab, checks, size, where, wanted):
                 f'picture at {[round(v) for v in picture]}; misplaced: {placed}')
 
 
-def touch_session(browser, url, game_dir, out_dir, checks):
+def start_on_phone(browser, url, game_dir, every, settings):
+    """A game started by a tap on an upright phone, capturing every few
+    frames, under the shipped settings with these changes."""
     options = run_options(
-        env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
-        files={'/captures/.keep': '',
-               '/setup.ini': setup_text(game_dir, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS,
-                                                   **NO_ENEMIES})})
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(every, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, settings)})
     tab = open_on_phone(browser, url, PORTRAIT, options)
+    tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
+    tap_element(tab, '#start')
+    tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
+    return tab
+
+
+def touch_session(browser, url, game_dir, out_dir, checks):
+    tab = start_on_phone(browser, url, game_dir, 3, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS, **NO_ENEMIES})
     try:
-        tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
-        tap_element(tab, '#start')
-        tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
         checks.that(True, 'a tap on "tap to start" starts the game')
         play = TouchPlay(tab, checks, out_dir, F.Sky(os.path.join(game_dir, 'data')), 0)
         # The gun follows the crosshair: points left of the ammo row.
@@ -605,16 +610,9 @@ class TouchPlay:
 
 
 def touch_lost_session(browser, url, game_dir, out_dir, checks):
-    options = run_options(
-        env={'VELMORINE_CAPTURE_FRAMES': capture_every(5, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
-        files={'/captures/.keep': '',
-               '/setup.ini': setup_text(game_dir, {**LOSING_SETTINGS, 'Music': 0, 'GameOverTime': 60})})
-    tab = open_on_phone(browser, url, PORTRAIT, options)
+    tab = start_on_phone(browser, url, game_dir, 5, {**LOSING_SETTINGS, 'Music': 0, 'GameOverTime': 60})
     playing = ['Scroll left', 'Scroll right', 'Reload', 'Fullscreen']
     try:
-        tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
-        tap_element(tab, '#start')
-        tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
         check_touch_layout(tab, checks, PORTRAIT, 'upright, playing', playing)
         for size, where, answer in ((PORTRAIT, 'upright', 'Y: a new game'), (LANDSCAPE, 'turned', 'N: quit')):
             emulate_phone(tab, size)
