@@ -19,7 +19,8 @@ Sessions:
            shown in the page and the program ends
   touch    a phone upright, then turned: the page's controls beside the
            picture, thumb-sized and off it; a tap starts the game, a tap on
-           the sky fires where it touched, the on-screen arrows scroll, the
+           the sky fires where it touched, a finger held keeps firing and
+           dragged moves the crosshair, the on-screen arrows scroll, the
            reload control fills the ammo row; no browser gesture is left on
   touch-lost
            a lost game on a phone: Y and N show with the restart prompt
@@ -502,6 +503,7 @@ def touch_session(browser, url, game_dir, out_dir, checks):
             play.scroll('Scroll right', -1, where)
             play.scroll('Scroll left', 1, where)
             play.reload(where)
+        play.hold_and_drag((150, 150), (330, 100), 'turned')
         check_no_gestures(tab, checks)
         tap_element(tab, '#fullscreen')
         full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
@@ -580,6 +582,29 @@ class TouchPlay:
                          f'frame {self.number}: {L.bullets_shown(shot, sky_frame)}; at the place '
                          f'{F.share_differing(before, sky_frame, mark):.3f} of the sky differs '
                          f'before, {F.share_differing(shot, sky_frame, mark):.3f} after')
+
+    def hold_and_drag(self, start, end, where):
+        """A finger put down on the sky, dragged and held: the crosshair
+        follows it, and the gun fires again when it is ready."""
+        _, _, sky_frame = self.view()
+
+        def rounds(frame):
+            return L.bullets_shown(frame, sky_frame).count(True)
+
+        mark = L.crosshair(*L.crosshair_for_mouse(*end))
+        touch(self.tab, 'touchStart', *game_point(self.tab, *start))
+        try:
+            self.frames_until(lambda f: rounds(f) < 5)
+            x, y = game_point(self.tab, *end)
+            touch(self.tab, 'touchMove', x, y)
+            frame = self.frames_until(lambda f: rounds(f) < 4 and L.drawn(f, sky_frame, mark, 0.3))
+        finally:
+            touch(self.tab, 'touchEnd')
+        self.checks.that(rounds(frame) == 3 and L.drawn(frame, sky_frame, mark, 0.3),
+                         f'{where}: a finger held on the sky keeps firing, and dragged, '
+                         'the crosshair follows it',
+                         f'frame {self.number}: {L.bullets_shown(frame, sky_frame)}; at the end of '
+                         f'the drag {F.share_differing(frame, sky_frame, mark):.3f} of the sky differs')
 
     def scroll(self, control, direction, where):
         """Holds an arrow until the frames show 10 steps' scroll or more."""
