@@ -1,5 +1,6 @@
 #include "play/DrawCalls.h"
 #include "play/Drawing.h"
+#include "play/GameOver.h"
 #include "world/GameState.h"
 #include "world/Handles.h"
 
@@ -10,7 +11,6 @@ constexpr int32_t SkyHeight = 480;
 constexpr int32_t SkyTop = 1;  // one pixel below the top edge, not 0
 
 constexpr int32_t LastGameOverFrame = 7;
-constexpr int32_t PromptStep = 12;
 // "Начать сначала? [Y/N]" in code page 1251.
 constexpr const char* RestartPrompt =
     "\xCD\xE0\xF7\xE0\xF2\xFC \xF1\xED\xE0\xF7\xE0\xEB\xE0? [Y/N]";
@@ -23,7 +23,7 @@ void DrawGameOver() {
     const int32_t step = GameState.GameOverStep;
     DrawFrame(TextureSet.TexGameOver, 220, 180, 200, 120, LastGameOverFrame,
               step <= LastGameOverFrame ? step : LastGameOverFrame);
-    if (step == PromptStep) {
+    if (RestartPromptShown()) {
         DrawHudText(140, 400, RestartPrompt, 2.0);
     }
 }

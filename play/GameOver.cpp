@@ -42,3 +42,7 @@ void StepGameOver() {
         EngineBinding.DisableTimer(GameOverTimer);
     }
 }
+
+bool RestartPromptShown() {
+    return GameState.GameOverStep == LastGameOverStep;
+}

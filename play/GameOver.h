@@ -13,3 +13,7 @@ void StepGameOver();
 // reached its last step also stops the GameOverTimer still running, so the
 // new game never sees a game-over step.
 void RestartFromGameOver();
+
+// True while the frame shows the restart prompt: the sequence has reached
+// its last step.
+bool RestartPromptShown();

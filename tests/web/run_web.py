@@ -20,6 +20,15 @@ Sessions:
   missing-engine
            the page's files without the engine's file: the message is
            shown in the page and the program ends
+  touch    a phone upright, then turned: the page's controls beside the
+           picture, thumb-sized and off it; a tap starts the game, a tap on
+           the sky fires where it touched, a finger held keeps firing and
+           dragged moves the crosshair, the on-screen arrows scroll, the
+           reload control fills the ammo row; no browser gesture is left on
+  touch-lost
+           a lost game on a phone: Y and N show with the restart prompt
+           only; the on-screen Y starts a new game, the N ends the next one
+  no-touch a desktop-sized page without touch shows no on-screen controls
 """
 
 import base64
@@ -462,8 +471,308 @@ def missing_engine_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
+# Phone screens in CSS pixels, upright and turned.
+PORTRAIT = (390, 844)
+LANDSCAPE = (844, 390)
+THUMB_PX = 48  # the smallest control a thumb hits surely
+
+
+def emulate_phone(tab, size):
+    """Makes the tab a phone's screen of that size, with touch."""
+    width, height = size
+    orientation = ({'type': 'portraitPrimary', 'angle': 0} if height > width
+                   else {'type': 'landscapePrimary', 'angle': 90})
+    tab.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+             deviceScaleFactor=2, mobile=True, screenOrientation=orientation)
+    tab.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+
+def open_on_phone(browser, url, size, before_load):
+    """The page on a phone: the screen is set before the page loads, so
+    that the page sees a touch screen from its start."""
+    tab = browser.open('about:blank')
+    emulate_phone(tab, size)
+    tab.call('Page.addScriptToEvaluateOnNewDocument', source=before_load)
+    tab.call('Page.navigate', url=url)
+    return tab
+
+
+def leave_phone(tab):
+    tab.call('Emulation.setTouchEmulationEnabled', enabled=False)
+    tab.call('Emulation.clearDeviceMetricsOverride')
+    tab.close()
+
+
+def touch(tab, kind, x=0, y=0):
+    """One finger: 'touchStart' and 'touchMove' at x, y; 'touchEnd' lifts it."""
+    points = [] if kind == 'touchEnd' else [{'x': x, 'y': y, 'id': 1}]
+    tab.call('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+
+def tap(tab, x, y, hold=0.05):
+    touch(tab, 'touchStart', x, y)
+    time.sleep(hold)
+    touch(tab, 'touchEnd')
+
+
+def element_rect(tab, selector):
+    return tab.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
+                        ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+
+
+def centre(rect):
+    return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
+
+
+def tap_element(tab, selector, hold=0.05):
+    tap(tab, *centre(element_rect(tab, selector)), hold=hold)
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+# The controls a player can touch now, with their rectangles.
+VISIBLE_CONTROLS = """[...document.querySelectorAll('.touch-control, #fullscreen')]
+  .filter((e) => e.offsetParent !== null && getComputedStyle(e).visibility === 'visible')
+  .map((e) => { const r = e.getBoundingClientRect();
+                return [e.getAttribute('aria-label'), [r.left, r.top, r.width, r.height]]; })"""
+
+
+def check_touch_layout(tab, checks, size, where, wanted):
+    """The controls wanted are shown, thumb-sized, on the screen and off the
+    picture: below it upright, beside it turned."""
+    picture = element_rect(tab, '#canvas')
+    shown = dict(tab.evaluate(VISIBLE_CONTROLS))
+    checks.that(sorted(shown) == sorted(wanted), f'{where}: the page shows its touch controls',
+                f'shown {sorted(shown)}')
+    checks.that(abs(picture[2] / picture[3] - 4 / 3) < 0.01,
+                f'{where}: the picture keeps its proportions', f'picture {picture}')
+    upright = size[1] > size[0]
+    placed = []
+    for name, r in shown.items():
+        beside = (r[1] >= picture[1] + picture[3] - 0.5 if upright else
+                  r[0] + r[2] <= picture[0] + 0.5 or r[0] >= picture[0] + picture[2] - 0.5)
+        on_screen = r[0] >= 0 and r[1] >= 0 and r[0] + r[2] <= size[0] and r[1] + r[3] <= size[1]
+        clear = not any(overlaps(r, other) for other_name, other in shown.items() if other_name != name)
+        if not (r[2] >= THUMB_PX and r[3] >= THUMB_PX and beside and on_screen and clear):
+            placed.append(f'{name} at {[round(v) for v in r]}')
+    checks.that(not placed, f'{where}: every control is thumb-sized, on the screen, '
+                f'{"below" if upright else "beside"} the picture and clear of the others',
+                f'picture at {[round(v) for v in picture]}; misplaced: {placed}')
+
+
+def start_on_phone(browser, url, game_dir, every, settings):
+    """A game started by a tap on an upright phone, capturing every few
+    frames, under the shipped settings with these changes."""
+    options = run_options(
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(every, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, settings)})
+    tab = open_on_phone(browser, url, PORTRAIT, options)
+    tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
+    tap_element(tab, '#start')
+    tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
+    return tab
+
+
+def touch_session(browser, url, game_dir, out_dir, checks):
+    tab = start_on_phone(browser, url, game_dir, 3, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS, **NO_ENEMIES})
+    try:
+        checks.that(True, 'a tap on "tap to start" starts the game')
+        play = TouchPlay(tab, checks, out_dir, F.Sky(os.path.join(game_dir, 'data')), 0)
+        # The gun follows the crosshair: points left of the ammo row.
+        for size, where, point in ((PORTRAIT, 'upright', (200, 120)), (LANDSCAPE, 'turned', (340, 80))):
+            emulate_phone(tab, size)
+            time.sleep(0.5)  # the page lays itself out anew
+            check_touch_layout(tab, checks, size, where,
+                               ['Scroll left', 'Scroll right', 'Reload', 'Fullscreen'])
+            with open(os.path.join(out_dir, f'touch-{where}.png'), 'wb') as f:
+                f.write(tab.screenshot_png())
+            play.fire_at(point, where)
+            play.scroll('Scroll right', -1, where)
+            play.scroll('Scroll left', 1, where)
+            play.reload(where)
+        play.hold_and_drag((150, 150), (330, 100), 'turned')
+        check_no_gestures(tab, checks)
+        tap_element(tab, '#fullscreen')
+        full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
+        tap_element(tab, '#fullscreen')
+        tab.wait_for('!document.fullscreenElement', 10)
+        checks.that(full == 'stage', 'a tap on the fullscreen button goes fullscreen, another one back')
+        press(tab, 'Escape')
+        tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+    finally:
+        leave_phone(tab)
+
+
+# What the browser is told about gestures over the page: headless Chromium
+# does not zoom on a synthesized pinch whatever the page says, so the page's
+# settings are read where a finger lands (the picture, a control, the free
+# space), and a long press's menu event is sent to a control.
+GESTURE_SETTINGS = """(() => {
+  const at = (x, y) => getComputedStyle(document.elementFromPoint(x, y)).touchAction;
+  const c = document.getElementById('canvas').getBoundingClientRect();
+  const control = document.querySelector('.touch-control');
+  const r = control.getBoundingClientRect();
+  const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+  control.dispatchEvent(menu);
+  return {picture: at(c.left + c.width / 2, c.top + c.height / 2),
+          control: at(r.left + r.width / 2, r.top + r.height / 2),
+          free: at(2, innerHeight - 2),
+          selection: getComputedStyle(control).userSelect,
+          viewport: document.querySelector('meta[name=viewport]').content,
+          menu: menu.defaultPrevented};
+})()"""
+
+
+def check_no_gestures(tab, checks):
+    got = tab.evaluate(GESTURE_SETTINGS)
+    checks.that(got['picture'] == got['control'] == got['free'] == 'none' and
+                got['selection'] == 'none' and 'user-scalable=no' in got['viewport'] and got['menu'],
+                'no browser gesture over the page: no panning or zooming by touch, no text '
+                'selection, no long-press menu', str(got))
+
+
+class TouchPlay:
+    """A game played by touch, checked in its captured frames. The view
+    goes on scrolling for as long as a loaded machine takes to pass the
+    finger's lifting on, so each step finds the view anew."""
+
+    def __init__(self, tab, checks, out_dir, sky, number):
+        self.tab, self.checks, self.out_dir, self.sky = tab, checks, out_dir, sky
+        self.number = number
+
+    def view(self):
+        """The next frame with its view offset and the bare sky there."""
+        self.number, frame = latest_capture(self.tab, self.out_dir, 'touch', after=self.number)
+        offset, _ = self.sky.best_offset(frame, L.UPPER_SKY, range(-384, 1, 2))
+        return frame, offset, self.sky.frame(offset)
+
+    def frames_until(self, done):
+        """Frames after the last one seen, until done(frame) or the time is up."""
+        deadline = time.monotonic() + SLOW_MACHINE_S
+        while True:
+            self.number, frame = latest_capture(self.tab, self.out_dir, 'touch', after=self.number)
+            if done(frame) or time.monotonic() > deadline:
+                return frame
+
+    def fire_at(self, point, where):
+        before, _, sky_frame = self.view()
+        # The crosshair covers some 45 % of its square; the page's own
+        # rendering of the bare sky differs in a pixel or two.
+        mark = L.crosshair(*L.crosshair_for_mouse(*point))
+        tap(self.tab, *game_point(self.tab, *point))
+        shot = self.frames_until(lambda f: L.bullets_shown(f, sky_frame).count(True) != 5)
+        self.checks.that(L.bullets_shown(shot, sky_frame).count(True) == 4 and
+                         L.bare(before, sky_frame, mark, at_most=0.05) and
+                         L.drawn(shot, sky_frame, mark, at_least=0.3),
+                         f'{where}: a tap fires at the tapped place: a round leaves the ammo row, '
+                         'the crosshair is where the finger was',
+                         f'frame {self.number}: {L.bullets_shown(shot, sky_frame)}; at the place '
+                         f'{F.share_differing(before, sky_frame, mark):.3f} of the sky differs '
+                         f'before, {F.share_differing(shot, sky_frame, mark):.3f} after')
+
+    def hold_and_drag(self, start, end, where):
+        """A finger put down on the sky, dragged and held: the crosshair
+        follows it, and the gun fires again when it is ready."""
+        _, _, sky_frame = self.view()
+
+        def rounds(frame):
+            return L.bullets_shown(frame, sky_frame).count(True)
+
+        mark = L.crosshair(*L.crosshair_for_mouse(*end))
+        touch(self.tab, 'touchStart', *game_point(self.tab, *start))
+        try:
+            self.frames_until(lambda f: rounds(f) < 5)
+            x, y = game_point(self.tab, *end)
+            touch(self.tab, 'touchMove', x, y)
+            frame = self.frames_until(lambda f: rounds(f) < 4 and L.drawn(f, sky_frame, mark, 0.3))
+        finally:
+            touch(self.tab, 'touchEnd')
+        self.checks.that(rounds(frame) == 3 and L.drawn(frame, sky_frame, mark, 0.3),
+                         f'{where}: a finger held on the sky keeps firing, and dragged, '
+                         'the crosshair follows it',
+                         f'frame {self.number}: {L.bullets_shown(frame, sky_frame)}; at the end of '
+                         f'the drag {F.share_differing(frame, sky_frame, mark):.3f} of the sky differs')
+
+    def scroll(self, control, direction, where):
+        """Holds an arrow until the frames show 10 steps' scroll or more."""
+        _, before, _ = self.view()
+        wanted = range(before, 1, 2) if direction > 0 else range(-384, before + 1, 2)
+        touch(self.tab, 'touchStart', *centre(element_rect(self.tab, f'[aria-label="{control}"]')))
+        try:
+            frame = self.frames_until(lambda f: abs(self.sky.best_offset(f, L.UPPER_SKY, wanted)[0]
+                                                    - before) >= 20)
+        finally:
+            touch(self.tab, 'touchEnd')
+        after, differing = self.sky.best_offset(frame, L.UPPER_SKY, wanted)
+        self.checks.that(abs(after - before) >= 20 and differing < 0.1,
+                         f'{where}: the on-screen "{control}" scrolls the sky',
+                         f'view offset {before} before, {after} after ({differing:.3f} differs)')
+
+    def reload(self, where):
+        """Holds reload until the gun is ready and the row is full."""
+        _, _, sky_frame = self.view()
+        touch(self.tab, 'touchStart', *centre(element_rect(self.tab, '[aria-label="Reload"]')))
+        try:
+            frame = self.frames_until(lambda f: L.bullets_shown(f, sky_frame) == [True] * 5)
+        finally:
+            touch(self.tab, 'touchEnd')
+        self.checks.that(L.bullets_shown(frame, sky_frame) == [True] * 5,
+                         f'{where}: the on-screen reload fills the ammo row',
+                         f'frame {self.number}: {L.bullets_shown(frame, sky_frame)}')
+
+
+def touch_lost_session(browser, url, game_dir, out_dir, checks):
+    tab = start_on_phone(browser, url, game_dir, 5, {**LOSING_SETTINGS, 'Music': 0, 'GameOverTime': 60})
+    playing = ['Scroll left', 'Scroll right', 'Reload', 'Fullscreen']
+    try:
+        check_touch_layout(tab, checks, PORTRAIT, 'upright, playing', playing)
+        for size, where, answer in ((PORTRAIT, 'upright', 'Y: a new game'), (LANDSCAPE, 'turned', 'N: quit')):
+            emulate_phone(tab, size)
+            tab.wait_for('galleryTouch.promptShown', SLOW_MACHINE_S)
+            # The newest capture may be of a frame before the prompt's.
+            _, frame = latest_capture(tab, out_dir, 'touch-lost', after=max(capture_numbers(tab)))
+            checks.that(L.glyph_count(frame, L.PROMPT_TEXT) >= 12,
+                        f'{where}: Y and N come with the restart prompt in the frame')
+            check_touch_layout(tab, checks, size, f'{where}, at the prompt', playing + ['Y: a new game', 'N: quit'])
+            with open(os.path.join(out_dir, f'touch-{where}-prompt.png'), 'wb') as f:
+                f.write(tab.screenshot_png())
+            tap_element(tab, f'[aria-label="{answer}"]', hold=0.1)
+            if answer.startswith('Y'):
+                number, restarted = 0, False
+                deadline = time.monotonic() + SLOW_MACHINE_S
+                while not restarted and time.monotonic() < deadline:
+                    number, frame = latest_capture(tab, out_dir, 'touch-lost', after=number)
+                    restarted = (L.glyph_count(frame, L.PROMPT_TEXT) < 3 and
+                                 L.glyph_count(frame, L.HEALTH_TEXT) == 3)
+                checks.that(restarted and not tab.evaluate('galleryTouch.promptShown'),
+                            f'{where}: the on-screen Y starts a new game with the health "100", '
+                            'and Y and N go', f'frame {number}')
+        tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+        checks.that(tab.evaluate('galleryPage.exitCode') == 0, 'the on-screen N ends the game')
+    finally:
+        leave_phone(tab)
+
+
+def no_touch_session(browser, url, game_dir, out_dir, checks):
+    tab = browser.open(url)
+    tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
+    shown = dict(tab.evaluate(VISIBLE_CONTROLS))
+    picture = element_rect(tab, '#canvas')
+    checks.that(not tab.evaluate('galleryTouch.shown') and list(shown) == ['Fullscreen'],
+                'a desktop page without touch shows no on-screen controls', f'shown {sorted(shown)}')
+    width, height = tab.evaluate('[innerWidth, innerHeight]')
+    fitted = min(width, height * 4 / 3)
+    checks.that(abs(picture[2] - fitted) < 1 and abs(picture[3] - fitted * 3 / 4) < 1,
+                'without touch the picture is as large as the window allows, as before',
+                f'picture {picture} in a {width}x{height} window')
+    tab.close()
+
+
 SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
-            'pad': pad_session, 'desktop': desktop_session, 'missing-engine': missing_engine_session}
+            'pad': pad_session, 'desktop': desktop_session, 'missing-engine': missing_engine_session,
+            'touch': touch_session, 'touch-lost': touch_lost_session, 'no-touch': no_touch_session}
 
 
 def main(argv):

@@ -240,6 +240,8 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
     return open;
 }
 
+// A touch screen's first finger comes as the mouse too: SDL makes mouse
+// events of touches, so it aims and holds the left button like the mouse.
 void SdlWindowBackend::UpdateMouse(InputState& input) {
     int wx = 0;
     int wy = 0;
