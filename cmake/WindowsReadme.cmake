@@ -3,10 +3,12 @@
 # UTF-8 with a byte order mark, as Notepad reads it. Its list of controls is
 # the controls table of README.md, so the two never disagree.
 
-# The rows of README.md's controls table as aligned lines of plain text.
+# The rows of README.md's controls table as aligned lines of plain text: the
+# mouse or key and what it does, and below it the gamepad's control. The
+# table's touch column is the web page's alone.
 function(gallery_controls_as_text readme result)
   file(READ "${readme}" text)
-  string(FIND "${text}" "| Control | What it does |" start)
+  string(FIND "${text}" "| Mouse and keyboard | Gamepad | Touch screen (in the page) | What it does |" start)
   if(start LESS 0)
     message(FATAL_ERROR "${readme} has no controls table")
   endif()
@@ -21,7 +23,7 @@ function(gallery_controls_as_text readme result)
   list(REMOVE_AT rows 0 1)  # the header and its rule
   set(width 0)
   foreach(row IN LISTS rows)
-    if(NOT row MATCHES "^\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\|$")
+    if(NOT row MATCHES "^\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\|$")
       message(FATAL_ERROR "${readme}: not a row of the controls table: ${row}")
     endif()
     string(LENGTH "${CMAKE_MATCH_1}" length)
@@ -31,11 +33,13 @@ function(gallery_controls_as_text readme result)
   endforeach()
   set(lines "")
   foreach(row IN LISTS rows)
-    string(REGEX MATCH "^\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\|$" _ "${row}")
+    string(REGEX MATCH "^\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\| *([^|]*[^ |]) *\\|$" _ "${row}")
     string(LENGTH "${CMAKE_MATCH_1}" length)
     math(EXPR padding "${width} - ${length} + 3")
     string(REPEAT " " ${padding} gap)
-    string(APPEND lines "  ${CMAKE_MATCH_1}${gap}${CMAKE_MATCH_2}\n")
+    string(REPEAT " " ${width} indent)
+    string(APPEND lines "  ${CMAKE_MATCH_1}${gap}${CMAKE_MATCH_4}\n")
+    string(APPEND lines "  ${indent}   gamepad: ${CMAKE_MATCH_2}\n")
   endforeach()
   string(REPLACE "${semicolon}" ";" lines "${lines}")
   string(REGEX REPLACE "\n$" "" lines "${lines}")

@@ -30,11 +30,15 @@ def listing(folder):
 
 
 def readme_controls():
-    """(control, what it does) of every row of README.md's controls table."""
+    """(control, what it does, the gamepad's control) of every row of
+    README.md's controls table; its touch column is the web page's alone."""
     with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
-        table = f.read().split("| Control | What it does |", 1)[1].split("\n\n", 1)[0]
-    rows = re.findall(r"^\| *(.+?) *\| *(.+?) *\|$", table, flags=re.MULTILINE)[1:]
-    return [(control.replace("`", ""), action.replace("`", "")) for control, action in rows]
+        header = "| Mouse and keyboard | Gamepad | Touch screen (in the page) | What it does |"
+        table = f.read().split(header, 1)[1].split("\n\n", 1)[0]
+    rows = re.findall(r"^\| *(.+?) *\| *(.+?) *\| *(.+?) *\| *(.+?) *\|$", table,
+                      flags=re.MULTILINE)[1:]
+    return [tuple(cell.replace("`", "") for cell in (control, action, pad))
+            for control, pad, _, action in rows]
 
 
 def check_readme_text(checks, data, version, folder_name):
@@ -54,7 +58,8 @@ def check_readme_text(checks, data, version, folder_name):
     told = " ".join(text.split())
     wanted = [f"Sky Gallery {version}", "double-click Launcher.exe", folder_name, "setup.ini",
               *MESSAGES]
-    wanted += [" ".join(f"{control} {action}".split()) for control, action in readme_controls()]
+    wanted += [" ".join(f"{control} {action} gamepad: {pad}".split())
+               for control, action, pad in readme_controls()]
     missing = [phrase for phrase in wanted if phrase not in told]
     checks.that(not missing, "README.txt names the version, how to start the game from the "
                 "unzipped folder, its settings file, every control of README.md's table and "
