@@ -129,9 +129,9 @@ void MixOutput(void* state, Uint8* stream, int bytes) {
 void Release(Sound& sound) {
     const bool open = sound.device == DeviceState::kOpen;
     if (open) {
-        // Nothing the callback reads goes before the device is closed.
+        // Nothing the callback reads goes before the device is closed: the
+        // voices read the samples until then.
         sound.music->Stop();
-        sound.output->StopAll();
         Mix_CloseAudio();
     }
     for (Mix_Chunk* chunk : sound.samples.TakeAll()) {
