@@ -49,7 +49,8 @@ TEST(MusicRouteThreads, PlayersComeAndGoWhileTheDeviceRenders) {
     int sounded = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::string why;
-        ASSERT_TRUE(route->Play(tune, round % 2 == 0, &why)) << "round " << round << ": " << why;
+        ASSERT_TRUE(route->Play("tune.mid", tune, round % 2 == 0, &why))
+            << "round " << round << ": " << why;
         while (!route->IsSounding()) {
             std::this_thread::yield();
         }

@@ -234,7 +234,7 @@ void PlayMusic(const char* file, bool loop) {
     if (!bytes) {
         why = SDL_GetError();
     } else if (CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
-        if (State().music->Play(std::move(*bytes), loop, &why)) {
+        if (State().music->Play(file, std::move(*bytes), loop, &why)) {
             return;
         }
     }
@@ -245,10 +245,6 @@ void StopMusic() {
     if (IsOpen()) {
         State().music->Stop();
     }
-}
-
-bool MusicIsSounding() {
-    return IsOpen() && State().music->IsSounding();
 }
 
 void Shutdown() {
