@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/velmorine_audio/AllocationCount.h"
 #include "tests/velmorine_audio/RescanLimiter.h"
 #include "velmorine/audio/Limiter.h"
 #include "velmorine/audio/OutputStage.h"
@@ -212,6 +213,26 @@ TEST(OutputStage, SoundsAtMostTheCapOfVoicesAtOnce) {
     EXPECT_EQ(ending[2 * 100], 0) << "the voices started beyond the cap sound";
     stage.Play(voice.data(), kFrames);
     EXPECT_EQ(Render(stage, 200)[2 * (kLead + 10)], 1) << "a voice after the first ones ended";
+}
+
+// The device's callback allocates nothing, with as many voices as there is
+// room for, more handed over than that, and a buffer longer than the sum
+// holds at once.
+TEST(OutputStage, RendersWithoutAllocating) {
+    const std::vector<int16_t> voice(2 * 5000, 100);
+    OutputStage stage(kRate);
+    std::vector<int16_t> stream(2 * 3 * OutputStage::kBlockFrames, 0);
+    for (int buffer = 0; buffer < 3; ++buffer) {
+        for (size_t i = 0; i < OutputStage::kMaxVoices; ++i) {
+            stage.Play(voice.data(), 1000 + 1000 * i % 4000);
+        }
+        const size_t frames = buffer == 1 ? stream.size() / 2 : 1024;
+        const size_t allocations = testing::AllocationsOf([&] {
+            stage.Render(stream.data(), frames,
+                         [](float* stereo, size_t n) { std::fill(stereo, stereo + 2 * n, 0.01f); });
+        });
+        EXPECT_EQ(allocations, 0u) << "buffer " << buffer;
+    }
 }
 
 // A buffer longer than the stage sums at once comes out as the same buffer
