@@ -2,7 +2,7 @@
 // through the system's synthesiser. A tune loads, starts, keeps playing,
 // stops and starts again, and none of it stalls. Where the system has no
 // MIDI output at all (wine on a machine without a sound card), the tune
-// cannot start: Play then says why, and nothing plays.
+// cannot start: the player then reports that nothing plays, at once.
 #include <windows.h>
 // The multimedia header needs windows.h before it.
 #include <mmsystem.h>
@@ -45,10 +45,7 @@ TEST(WindowsMusic, TheSystemSynthesiserRoutePlaysStopsAndPlaysAgain) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first start" : "started again, as at a restart");
         std::string why;
-        const bool started = route->Play("music.mid", tune, true, &why);
-        // Without a MIDI output the player says why the tune cannot start.
-        ASSERT_EQ(started, midiOutput) << why << "; decoders: " << Decoders();
-        EXPECT_EQ(why.empty(), midiOutput) << why;
+        ASSERT_TRUE(route->Play("music.mid", tune, true, &why)) << why << "; decoders: " << Decoders();
         EXPECT_EQ(route->IsSounding(), midiOutput);
         SDL_Delay(500);
         EXPECT_EQ(route->IsSounding(), midiOutput) << "half a second later";

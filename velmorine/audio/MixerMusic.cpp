@@ -36,7 +36,7 @@ class MixerMusic final : public MusicRoute {
             Stop();
             return false;
         }
-        // Where the system has no MIDI output, the tune loads but cannot start.
+        // The player may refuse a tune it has loaded; the music is off then.
         if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
             *why = Mix_GetError();
             Stop();
