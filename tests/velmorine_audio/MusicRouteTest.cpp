@@ -103,6 +103,38 @@ TEST_F(MusicRoute, AStoppedTuneFadesOutOverTheNextBuffer) {
     EXPECT_EQ(PeakOf(after, 0, kBuffer), 0.0f) << "the tune sounds after its fade";
 }
 
+double SecondsToRender(audio::MusicRoute& route, std::vector<float>& stereo) {
+    const auto started = std::chrono::steady_clock::now();
+    route.Render(stereo.data(), stereo.size() / 2);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// A device slower than the route waits for a fade (one buffer that takes
+// most of a second to render, in one call): the stopped tune's player is
+// deleted after that buffer, never while it is rendered, which builds with
+// assertions check.
+TEST_F(MusicRoute, APlayerIsDeletedOnlyBetweenTwoBuffers) {
+    const auto route = MakeMusicRoute(kRate, fonts_);
+    std::string why;
+    // A chord of many voices, so that the synthesiser takes its time.
+    const auto chord = testing::ChordMidiBytes(19, {36, 43, 48, 52, 55, 60, 64, 67, 72, 76}, 96);
+    ASSERT_TRUE(route->Play("chord.mid", chord, true, &why)) << why;
+    ASSERT_TRUE(WaitUntil([&] { return route->IsSounding(); })) << "the tune never sounded";
+    std::vector<float> second(2 * size_t(kRate));
+    const double perSecond = SecondsToRender(*route, second);
+    // What the first second took, times a third: the tune gets busier as
+    // its loop overlaps the chord's tails, so this renders for well over
+    // the fifth of a second the route waits. Made ready before the stop; at
+    // most ten minutes of sound (and a little over 200 MB).
+    const double seconds = std::min(600.0, 0.3 / std::max(perSecond, 1e-4));
+    const size_t frames = size_t(seconds * kRate);
+    std::vector<float> slow(2 * frames, 0.0f);
+    route->Stop();
+    std::printf("a buffer of %.0f s rendered in %.2f s\n", double(frames) / kRate,
+                SecondsToRender(*route, slow));
+    EXPECT_EQ(PeakOf(RenderBuffer(*route), 0, kBuffer), 0.0f) << "the tune sounds after its fade";
+}
+
 // Holds each tune's loading until the test opens the gate.
 class LoadingGate {
   public:

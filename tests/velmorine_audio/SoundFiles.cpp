@@ -110,6 +110,21 @@ std::vector<uint8_t> PannedMidiBytes(uint8_t program, uint8_t pan,
     return MidiFile(track);
 }
 
+std::vector<uint8_t> ChordMidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
+                                    uint8_t ticks) {
+    std::vector<uint8_t> track = TrackStart(program);
+    for (uint8_t note : notes) {
+        Append(track, {0x00, 0x90, note, 0x64});
+    }
+    uint8_t wait = ticks;
+    for (uint8_t note : notes) {
+        Append(track, {wait, 0x80, note, 0x40});
+        wait = 0;
+    }
+    Append(track, {0x00, 0xFF, 0x2F, 0x00});
+    return MidiFile(track);
+}
+
 std::vector<uint8_t> StaccatoMidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
                                        uint8_t onTicks, uint8_t restTicks) {
     std::vector<uint8_t> track = TrackStart(program);

@@ -46,8 +46,6 @@ constexpr int kChannels = 32;
 // Voices at once: a tune of a few instruments stays far below this, release
 // tails included.
 constexpr int kPolyphony = 128;
-// The frames the synthesiser renders at once.
-constexpr size_t kBlockFrames = 1024;
 // How long the loader waits for the device's thread to fade a stopped tune
 // out (the next buffer, 23 ms at most) before it deletes the player anyway:
 // when the device is closed, nothing renders and nothing is heard.
@@ -137,18 +135,15 @@ class FluidSynthMusic final : public MusicRoute {
     // On the device's thread. Stopped, the tune goes on for one more buffer
     // and fades out over it instead of ending in a click.
     void AddSynthesiser(float* stereo, size_t frames, bool sounding) {
-        for (size_t done = 0; done < frames;) {
-            const size_t n = std::min(frames - done, kBlockFrames);
-            if (!gate_.TryRender(synth_, n, left_.data(), right_.data())) {
-                return;
-            }
-            for (size_t i = 0; i < n; ++i) {
-                const float fade = sounding ? 1.0f : 1.0f - float(done + i) / float(frames);
-                stereo[2 * (done + i)] += left_[i] * fade;
-                stereo[2 * (done + i) + 1] += right_[i] * fade;
-            }
-            done += n;
-        }
+        gate_.TryRender(
+            synth_, frames, [&](size_t first, const float* left, const float* right, size_t n) {
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t at = first + i;
+                    const float fade = sounding ? 1.0f : 1.0f - float(at) / float(frames);
+                    stereo[2 * at] += left[i] * fade;
+                    stereo[2 * at + 1] += right[i] * fade;
+                }
+            });
     }
 
     // The tune playing fades out over the device's next buffer; its player
@@ -397,8 +392,6 @@ class FluidSynthMusic final : public MusicRoute {
     std::atomic<uint64_t> fadedOut_{0};
     // Only on the device's thread.
     bool fading_ = false;
-    std::array<float, kBlockFrames> left_{};
-    std::array<float, kBlockFrames> right_{};
 };
 
 }  // namespace

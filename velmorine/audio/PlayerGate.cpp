@@ -4,17 +4,6 @@
 
 namespace velmorine::audio {
 
-bool PlayerGate::TryRender(fluid_synth_t* synth, size_t frames, float* left, float* right) {
-    const std::unique_lock lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        return false;
-    }
-    rendering_.store(true, std::memory_order_relaxed);
-    fluid_synth_write_float(synth, int(frames), left, 0, 1, right, 0, 1);
-    rendering_.store(false, std::memory_order_relaxed);
-    return true;
-}
-
 fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
                                        bool loop, std::string* why) {
     const std::lock_guard lock(mutex_);
