@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
 # web page in headless Chromium, the same suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then every fuzz target: each input of its
+# and UndefinedBehaviorSanitizer, the sound and input tests under
+# ThreadSanitizer, then every fuzz target: each input of its
 # corpus once, and a fixed number of inputs from a fixed seed (the same
 # outcome on every run of one commit), and last the Windows build
 # (cross-built with mingw-w64) with its tests under wine.
@@ -28,6 +29,15 @@ cmake --preset asan -DBUILD_TESTING=ON
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
 echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
+
+# The engine's sound and input tests under ThreadSanitizer: the output
+# stage, the music route and a stress of the sound calls while the device
+# renders (the preset builds those two test programs only).
+threads_start=$SECONDS
+cmake --preset tsan -DBUILD_TESTING=ON
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan
+echo "Thread-sanitizer stage: $((SECONDS - threads_start)) s (build and tests)"
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

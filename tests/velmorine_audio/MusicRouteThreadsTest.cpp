@@ -1,8 +1,10 @@
 // The music route's three threads at once: the device's thread renders
 // without pause while the frame thread starts and stops tunes as fast as it
 // can, so that players are made and deleted on the loader thread while the
-// synthesiser is rendering. A fault shows as a crash, or as a report of the
-// address or thread sanitizer; the test asserts nothing about timing.
+// device's thread renders. A fault shows as a crash, as the failed check
+// of a build with assertions (a player made or deleted during rendering),
+// or as a report of the address or thread sanitizer; the test asserts
+// nothing about timing.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,7 +51,8 @@ TEST(MusicRouteThreads, PlayersComeAndGoWhileTheDeviceRenders) {
     int sounded = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::string why;
-        ASSERT_TRUE(route->Play(tune, round % 2 == 0, &why)) << "round " << round << ": " << why;
+        ASSERT_TRUE(route->Play("tune.mid", tune, round % 2 == 0, &why))
+            << "round " << round << ": " << why;
         while (!route->IsSounding()) {
             std::this_thread::yield();
         }

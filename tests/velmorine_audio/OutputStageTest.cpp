@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
+#include "tests/velmorine_audio/AllocationCount.h"
+#include "tests/velmorine_audio/RescanLimiter.h"
 #include "velmorine/audio/Limiter.h"
 #include "velmorine/audio/OutputStage.h"
 
@@ -79,16 +83,83 @@ TEST(Limiter, KeepsLoudSumsBelowTheCeilingGlidingAndComesBack) {
     EXPECT_NEAR(PeakOf(out, 2 * half + kRate / 2, out.size() / 2), 0.3f, 0.01f);
 }
 
-TEST(Limiter, ANonFiniteSumLeavesAsSilence) {
-    std::vector<float> out(400, 0.2f);
-    out[200] = std::numeric_limits<float>::quiet_NaN();
-    out[201] = std::numeric_limits<float>::infinity();
-    Limiter limiter(kRate);
-    limiter.Process(out.data(), 200);
-    for (float v : out) {
-        ASSERT_TRUE(std::isfinite(v));
-        ASSERT_LE(std::fabs(v), 0.2f);
+// A NaN or an infinity in either channel, alone or with the other, makes
+// the whole frame silence; every other frame passes untouched.
+TEST(Limiter, ANonFiniteValueInEitherChannelLeavesAsASilentFrame) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float left;
+        float right;
+    } cases[] = {
+        {"NaN left", kNaN, 0.2f},    {"NaN right", 0.2f, kNaN},   {"+inf left", kInf, 0.2f},
+        {"-inf right", 0.2f, -kInf}, {"NaN and inf", kNaN, kInf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        constexpr size_t kFrames = 200;
+        constexpr size_t kBad = 100;
+        std::vector<float> out(kFrames * 2, 0.2f);
+        out[2 * kBad] = c.left;
+        out[2 * kBad + 1] = c.right;
+        Limiter limiter(kRate);
+        limiter.Process(out.data(), kFrames);
+        for (size_t i = Limiter::kLookAhead * 2; i < out.size(); ++i) {
+            const bool silent = i / 2 == kBad + Limiter::kLookAhead;
+            ASSERT_EQ(out[i], silent ? 0.0f : 0.2f) << "sample " << i;
+        }
     }
+}
+
+// Random sums of every loudness with edge values among them, in buffers
+// of random length: the limiter gives what looking through all its held
+// frames for every frame gives, bit for bit.
+TEST(Limiter, ItsWindowGivesWhatRescanningTheHeldFramesGives) {
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> pick(0, 99);
+    const float edges[] = {Limiter::kCeiling,
+                           std::nextafter(Limiter::kCeiling, 2.0f),
+                           -Limiter::kCeiling,
+                           0.0f,
+                           -0.0f,
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::max(),
+                           -std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+    std::vector<float> signal(2 * 200000);
+    float loudness = 1.0f;
+    for (size_t i = 0; i < signal.size(); ++i) {
+        if (pick(random) == 0 && pick(random) < 5) {
+            loudness = std::exp2(float(pick(random) % 7) - 2.0f);  // 0.25 to 16
+        }
+        const int roll = pick(random);
+        signal[i] =
+            roll == 0 ? edges[size_t(pick(random)) % std::size(edges)] : unit(random) * loudness;
+    }
+    auto window = signal;
+    auto rescan = signal;
+    Limiter limiter(kRate);
+    testing::RescanLimiter reference(kRate);
+    for (size_t done = 0; done < signal.size() / 2;) {
+        const size_t n = std::min(signal.size() / 2 - done, size_t(1 + pick(random) * 20));
+        limiter.Process(window.data() + 2 * done, n);
+        reference.Process(rescan.data() + 2 * done, n);
+        done += n;
+    }
+    for (size_t i = 0; i < signal.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(window[i]), std::bit_cast<uint32_t>(rescan[i]))
+            << "sample " << i << ": " << window[i] << " vs " << rescan[i];
+    }
+}
+
+std::vector<int16_t> Render(OutputStage& stage, size_t frames,
+                            const OutputStage::MusicSource& music = {}) {
+    std::vector<int16_t> stream(frames * 2, 0);
+    stage.Render(stream.data(), frames, music);
+    return stream;
 }
 
 TEST(OutputStage, AddsVoicesWithHeadroomToWhatIsThereAndEndsThem) {
@@ -97,7 +168,6 @@ TEST(OutputStage, AddsVoicesWithHeadroomToWhatIsThereAndEndsThem) {
     stage.Play(voice.data(), 100);
     stage.Play(voice.data(), 50);
     stage.Play(nullptr, 10);
-    EXPECT_EQ(stage.VoicesPlaying(), 2u);
     const size_t frames = 100 + Limiter::kLookAhead;
     std::vector<int16_t> stream(frames * 2, -2000);  // what the library mixed
     stage.Render(stream.data(), frames, [](float* stereo, size_t n) {
@@ -105,7 +175,6 @@ TEST(OutputStage, AddsVoicesWithHeadroomToWhatIsThereAndEndsThem) {
             stereo[i] += 0.125f;  // the music: 4096
         }
     });
-    EXPECT_EQ(stage.VoicesPlaying(), 0u);
     // Both voices at half their level, the music and what was there:
     // 2 x 15000 + 4096 - 2000 is above the ceiling and comes out limited.
     const size_t lead = Limiter::kLookAhead;
@@ -114,9 +183,93 @@ TEST(OutputStage, AddsVoicesWithHeadroomToWhatIsThereAndEndsThem) {
     }
     EXPECT_GT(stream[2 * (lead + 40)], int(0.95 * Limiter::kCeiling * 32768));
     EXPECT_EQ(stream[0], 0);  // the limiter's look-ahead
-    stage.Play(voice.data(), 100);
-    stage.StopAll();
-    EXPECT_EQ(stage.VoicesPlaying(), 0u);
+    // The voices have ended: silence in, silence out.
+    const auto after = Render(stage, 3 * Limiter::kLookAhead);
+    for (size_t i = 2 * Limiter::kLookAhead; i < after.size(); ++i) {
+        ASSERT_EQ(after[i], 0) << "sample " << i;
+    }
+}
+
+// 512 voices sound at once and no more: those started beyond them are
+// dropped, and once they end new ones start. Each voice is a constant
+// level of 1, so the mix counts the voices.
+TEST(OutputStage, SoundsAtMostTheCapOfVoicesAtOnce) {
+    constexpr size_t kFrames = 400;
+    constexpr size_t kLead = Limiter::kLookAhead;
+    const int cap = int(OutputStage::kMaxVoices);
+    const std::vector<int16_t> voice(2 * kFrames, 2);  // 1 at half level
+    OutputStage stage(kRate);
+    for (size_t i = 0; i < OutputStage::kMaxVoices + 100; ++i) {
+        stage.Play(voice.data(), kFrames);
+    }
+    EXPECT_EQ(Render(stage, 200 + kLead)[2 * (kLead + 10)], cap);
+    for (int i = 0; i < 10; ++i) {
+        stage.Play(voice.data(), kFrames);  // while the first ones sound
+    }
+    const auto full = Render(stage, 100);
+    EXPECT_EQ(*std::max_element(full.begin(), full.end()), cap);
+    const auto ending = Render(stage, 200);
+    EXPECT_EQ(ending[0], cap);
+    EXPECT_EQ(ending[2 * 100], 0) << "the voices started beyond the cap sound";
+    stage.Play(voice.data(), kFrames);
+    EXPECT_EQ(Render(stage, 200)[2 * (kLead + 10)], 1) << "a voice after the first ones ended";
+}
+
+// The device's callback allocates nothing, with as many voices as there is
+// room for, more handed over than that, and a buffer longer than the sum
+// holds at once.
+TEST(OutputStage, RendersWithoutAllocating) {
+    const std::vector<int16_t> voice(2 * 5000, 100);
+    OutputStage stage(kRate);
+    std::vector<int16_t> stream(2 * 3 * OutputStage::kBlockFrames, 0);
+    for (int buffer = 0; buffer < 3; ++buffer) {
+        for (size_t i = 0; i < OutputStage::kMaxVoices; ++i) {
+            stage.Play(voice.data(), 1000 + 1000 * i % 4000);
+        }
+        const size_t frames = buffer == 1 ? stream.size() / 2 : 1024;
+        const size_t allocations = testing::AllocationsOf([&] {
+            stage.Render(stream.data(), frames,
+                         [](float* stereo, size_t n) { std::fill(stereo, stereo + 2 * n, 0.01f); });
+        });
+        EXPECT_EQ(allocations, 0u) << "buffer " << buffer;
+    }
+}
+
+// A buffer longer than the stage sums at once comes out as the same buffer
+// rendered in pieces would.
+TEST(OutputStage, RendersALongBufferInPieces) {
+    const size_t frames = 3 * OutputStage::kBlockFrames + 17;
+    std::vector<int16_t> voice(2 * frames);
+    for (size_t i = 0; i < voice.size(); ++i) {
+        voice[i] = int16_t((i * 7919) % 20000);
+    }
+    OutputStage whole(kRate);
+    OutputStage pieces(kRate);
+    whole.Play(voice.data(), frames);
+    pieces.Play(voice.data(), frames);
+    const auto once = Render(whole, frames);
+    std::vector<int16_t> inPieces;
+    for (size_t n : {size_t(1000), size_t(1000), frames - 2000}) {
+        const auto piece = Render(pieces, n);
+        inPieces.insert(inPieces.end(), piece.begin(), piece.end());
+    }
+    EXPECT_EQ(once, inPieces);
+}
+
+// What the music adds may be anything: a NaN in one channel reaches the
+// 16-bit output as a silent frame (its conversion would be undefined).
+TEST(OutputStage, MusicThatIsNotANumberComesOutSilent) {
+    OutputStage stage(kRate);
+    const auto out = Render(stage, 100 + Limiter::kLookAhead, [](float* stereo, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            stereo[2 * i] = 0.25f;
+            stereo[2 * i + 1] = i == 10 ? std::numeric_limits<float>::quiet_NaN() : 0.25f;
+        }
+    });
+    const size_t silent = 10 + Limiter::kLookAhead;
+    EXPECT_EQ(out[2 * silent], 0);
+    EXPECT_EQ(out[2 * silent + 1], 0);
+    EXPECT_EQ(out[2 * (silent + 1) + 1], 8192);
 }
 
 }  // namespace

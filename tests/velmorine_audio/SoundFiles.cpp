@@ -92,11 +92,34 @@ std::vector<uint8_t> TrackStart(uint8_t program) {
 
 std::vector<uint8_t> MidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
                                int quarterBeats) {
+    return PannedMidiBytes(program, 64, notes, quarterBeats);
+}
+
+std::vector<uint8_t> PannedMidiBytes(uint8_t program, uint8_t pan,
+                                     const std::vector<uint8_t>& notes, int quarterBeats) {
     constexpr int kTicksPerBeat = 96;
     const auto length = static_cast<uint8_t>(kTicksPerBeat * quarterBeats / 4);  // below 128
     std::vector<uint8_t> track = TrackStart(program);
+    if (pan != 64) {
+        Append(track, {0x00, 0xB0, 0x0A, pan});
+    }
     for (uint8_t note : notes) {
         Append(track, {0x00, 0x90, note, 0x64, length, 0x80, note, 0x40});
+    }
+    Append(track, {0x00, 0xFF, 0x2F, 0x00});
+    return MidiFile(track);
+}
+
+std::vector<uint8_t> ChordMidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
+                                    uint8_t ticks) {
+    std::vector<uint8_t> track = TrackStart(program);
+    for (uint8_t note : notes) {
+        Append(track, {0x00, 0x90, note, 0x64});
+    }
+    uint8_t wait = ticks;
+    for (uint8_t note : notes) {
+        Append(track, {wait, 0x80, note, 0x40});
+        wait = 0;
     }
     Append(track, {0x00, 0xFF, 0x2F, 0x00});
     return MidiFile(track);

@@ -19,6 +19,14 @@ std::vector<int16_t> Tone(double frequency, int16_t amplitude, double seconds, i
 std::vector<uint8_t> MidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
                                int quarterBeats);
 
+// The same, panned: 0 is all left, 64 the middle, 127 all right.
+std::vector<uint8_t> PannedMidiBytes(uint8_t program, uint8_t pan,
+                                     const std::vector<uint8_t>& notes, int quarterBeats);
+
+// The notes all at once, held for `ticks` (96 a beat, below 128).
+std::vector<uint8_t> ChordMidiBytes(uint8_t program, const std::vector<uint8_t>& notes,
+                                    uint8_t ticks);
+
 // The same, with each note sounding for `onTicks` and followed by a rest of
 // `restTicks` (96 ticks a beat, each below 128); the rest after the last
 // note ends the tune.

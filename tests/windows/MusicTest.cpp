@@ -45,7 +45,8 @@ TEST(WindowsMusic, TheSystemSynthesiserRoutePlaysStopsAndPlaysAgain) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first start" : "started again, as at a restart");
         std::string why;
-        ASSERT_TRUE(route->Play(tune, true, &why)) << why << "; decoders: " << Decoders();
+        ASSERT_TRUE(route->Play("music.mid", tune, true, &why))
+            << why << "; decoders: " << Decoders();
         EXPECT_EQ(route->IsSounding(), midiOutput);
         SDL_Delay(500);
         EXPECT_EQ(route->IsSounding(), midiOutput) << "half a second later";

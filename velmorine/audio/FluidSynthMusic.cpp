@@ -8,17 +8,17 @@
 // reads into it the soundfont cut down to the presets each tune names (once
 // per preset: SoundFontFiles.h), chooses those presets, which reads their
 // samples (and only theirs), and makes and retires the players. The
-// device's thread renders the synthesiser while a tune sounds.
-//
-// A player is driven from inside the synthesiser's rendering: its clock is a
-// timer in a list that the rendering walks, and that list (like the player
-// itself) has no lock of its own. So a player is only made or deleted while
-// the device's thread is not rendering (render_).
+// device's thread renders the synthesiser while a tune sounds, and the
+// buffer after a stop with the tune fading out; only then does the loader
+// delete the stopped tune's player and silence what it left sounding. The
+// synthesiser's rendering and its players meet only in PlayerGate.h, and
+// the device's thread never waits for a lock.
 #include <fluidsynth.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/PlayerGate.h"
 #include "velmorine/audio/SoundFontFiles.h"
 #include "velmorine/audio/TunePrograms.h"
 
@@ -40,13 +41,15 @@ namespace {
 constexpr double kGain = 0.08;
 // Channels 16 and up hold the instruments a tune names, so that their
 // samples stay loaded across restarts and load before the tune plays.
-constexpr int kTuneChannels = 16;
+constexpr int kFirstPreloadChannel = 16;
 constexpr int kChannels = 32;
 // Voices at once: a tune of a few instruments stays far below this, release
 // tails included.
 constexpr int kPolyphony = 128;
-// How the music stops: faded out over one buffer, not cut.
-constexpr size_t kBlockFrames = 1024;
+// How long the loader waits for the device's thread to fade a stopped tune
+// out (the next buffer, 23 ms at most) before it deletes the player anyway:
+// when the device is closed, nothing renders and nothing is heard.
+constexpr auto kFadeWait = std::chrono::milliseconds(200);
 constexpr uint8_t kDrumChannel = 9;
 constexpr uint16_t kDrumBank = 128;
 
@@ -54,8 +57,10 @@ void Quiet(int, const char*, void*) {}
 
 class FluidSynthMusic final : public MusicRoute {
   public:
-    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts)
-        : rate_(sampleRate), soundFonts_(std::move(soundFonts)) {}
+    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading)
+        : rate_(sampleRate),
+          soundFonts_(std::move(soundFonts)),
+          whileLoading_(std::move(whileLoading)) {}
 
     ~FluidSynthMusic() override {
         {
@@ -66,12 +71,11 @@ class FluidSynthMusic final : public MusicRoute {
         if (loader_.joinable()) {
             loader_.join();
         }
-        const std::lock_guard rendering(render_);
         for (fluid_player_t* player : retired_) {
-            delete_fluid_player(player);
+            gate_.DeletePlayer(player);
         }
         if (player_ != nullptr) {
-            delete_fluid_player(player_);
+            gate_.DeletePlayer(player_);
         }
         if (synth_ != nullptr) {
             delete_fluid_synth(synth_);
@@ -81,14 +85,15 @@ class FluidSynthMusic final : public MusicRoute {
         }
     }
 
-    bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) override {
+    bool Play(const std::string& name, std::vector<uint8_t> tune, bool loop,
+              std::string* why) override {
         std::lock_guard lock(mutex_);
         if (failed_) {
             *why = failure_;
             return false;
         }
         RetireLocked();
-        request_ = Request{std::move(tune), loop, ++generation_};
+        request_ = Request{name, std::move(tune), loop, ++generation_};
         if (!loader_.joinable()) {
             loader_ = std::thread([this] { Load(); });
         }
@@ -105,41 +110,62 @@ class FluidSynthMusic final : public MusicRoute {
     }
 
     void Render(float* stereo, size_t frames) override {
-        const std::lock_guard rendering(render_);
+        // Read first: a stop counted here has already made sounding_ false.
+        const uint64_t stops = stops_.load(std::memory_order_acquire);
         const bool sounding = sounding_.load(std::memory_order_acquire);
-        if (!sounding && !fading_) {
-            return;
-        }
-        for (size_t done = 0; done < frames;) {
-            const size_t n = std::min(frames - done, kBlockFrames);
-            fluid_synth_write_float(synth_, int(n), left_.data(), 0, 1, right_.data(), 0, 1);
-            for (size_t i = 0; i < n; ++i) {
-                // Stopped: the last buffer fades out instead of ending in a click.
-                const float fade = sounding ? 1.0f : 1.0f - float(done + i) / float(frames);
-                stereo[2 * (done + i)] += left_[i] * fade;
-                stereo[2 * (done + i) + 1] += right_[i] * fade;
-            }
-            done += n;
+        if (sounding || fading_) {
+            AddSynthesiser(stereo, frames, sounding);
         }
         fading_ = sounding;
+        if (!sounding) {
+            fadedOut_.store(stops, std::memory_order_release);
+        }
     }
 
     bool IsSounding() const override { return sounding_.load(std::memory_order_acquire); }
 
   private:
     struct Request {
+        std::string name;  // for messages
         std::vector<uint8_t> tune;
         bool loop = false;
         uint64_t generation = 0;
     };
 
-    // The tune playing goes silent at once; its player is deleted on the
-    // loader thread.
+    // On the device's thread. Stopped, the tune goes on for one more buffer
+    // and fades out over it instead of ending in a click.
+    void AddSynthesiser(float* stereo, size_t frames, bool sounding) {
+        gate_.TryRender(
+            synth_, frames, [&](size_t first, const float* left, const float* right, size_t n) {
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t at = first + i;
+                    const float fade = sounding ? 1.0f : 1.0f - float(at) / float(frames);
+                    stereo[2 * at] += left[i] * fade;
+                    stereo[2 * at + 1] += right[i] * fade;
+                }
+            });
+    }
+
+    // The tune playing fades out over the device's next buffer; its player
+    // is deleted on the loader thread after that.
     void RetireLocked() {
         sounding_.store(false, std::memory_order_release);
+        stops_.fetch_add(1, std::memory_order_release);
         if (player_ != nullptr) {
             retired_.push_back(player_);
             player_ = nullptr;
+        }
+    }
+
+    // On the loader thread: waits until the device's thread has rendered the
+    // buffer that fades out every tune stopped so far.
+    void WaitForTheFade(std::unique_lock<std::mutex>& lock) {
+        const uint64_t stops = stops_.load(std::memory_order_relaxed);
+        const auto deadline = std::chrono::steady_clock::now() + kFadeWait;
+        while (!quit_ && fadedOut_.load(std::memory_order_acquire) < stops &&
+               std::chrono::steady_clock::now() < deadline) {
+            // The device's thread does not take the lock to say so.
+            wake_.wait_for(lock, std::chrono::milliseconds(1));
         }
     }
 
@@ -155,14 +181,12 @@ class FluidSynthMusic final : public MusicRoute {
         }
         while (!quit_) {
             if (!retired_.empty()) {
+                WaitForTheFade(lock);
                 auto retired = std::move(retired_);
                 retired_.clear();
                 lock.unlock();
-                {
-                    const std::lock_guard rendering(render_);
-                    for (fluid_player_t* player : retired) {
-                        delete_fluid_player(player);
-                    }
+                for (fluid_player_t* player : retired) {
+                    gate_.DeletePlayer(player);
                 }
                 // Whatever the last tune left sounding (sounding_ is off).
                 fluid_synth_all_sounds_off(synth_, -1);
@@ -287,13 +311,16 @@ class FluidSynthMusic final : public MusicRoute {
 
     // Loads the tune's instruments, then makes its player, playing.
     fluid_player_t* Prepare(const Request& request) {
+        if (whileLoading_) {
+            whileLoading_();
+        }
         const std::span<const uint8_t> tune(request.tune.data(), request.tune.size());
         const auto programs = ProgramsOfTune(tune);
         if (!LoadPresets(programs, KeysOfTune(tune))) {
             Fail("cannot read the soundfont \"" + soundFonts_[0] + "\"");
             return nullptr;
         }
-        int channel = kTuneChannels;
+        int channel = kFirstPreloadChannel;
         for (const TuneProgram& p : programs) {
             const PresetId preset = PresetOf(p);
             if (p.unasked) {
@@ -305,17 +332,12 @@ class FluidSynthMusic final : public MusicRoute {
                 Choose(channel++, preset);
             }
         }
-        const std::lock_guard rendering(render_);
-        fluid_player_t* player = new_fluid_player(synth_);
+        std::string why;
+        fluid_player_t* player = gate_.MakePlayer(synth_, request.tune, request.loop, &why);
         if (player == nullptr) {
-            return nullptr;
+            std::fprintf(stderr, "Velmorine: cannot play music \"%s\": %s\n", request.name.c_str(),
+                         why.c_str());
         }
-        if (fluid_player_add_mem(player, request.tune.data(), request.tune.size()) != FLUID_OK) {
-            delete_fluid_player(player);
-            return nullptr;
-        }
-        fluid_player_set_loop(player, request.loop ? -1 : 1);
-        fluid_player_play(player);
         return player;
     }
 
@@ -341,6 +363,7 @@ class FluidSynthMusic final : public MusicRoute {
 
     const int rate_;
     const std::vector<std::string> soundFonts_;
+    const WhileLoading whileLoading_;
 
     std::mutex mutex_;  // guards what follows, up to the synthesiser's own
     std::condition_variable wake_;
@@ -360,20 +383,23 @@ class FluidSynthMusic final : public MusicRoute {
     std::vector<WantedPreset> loaded_;  // the presets read so far, with their keys
     bool whole_ = false;                // the soundfonts were read whole
 
-    // Held while the device's thread renders, and while a player is made or
-    // deleted; never taken with mutex_ held.
-    std::mutex render_;
+    // Where the synthesiser is rendered and its players made and deleted.
+    PlayerGate gate_;
     std::atomic<bool> sounding_{false};
+    // Stops and replacements so far, and how many of them the device's
+    // thread has faded out.
+    std::atomic<uint64_t> stops_{0};
+    std::atomic<uint64_t> fadedOut_{0};
     // Only on the device's thread.
     bool fading_ = false;
-    std::array<float, kBlockFrames> left_{};
-    std::array<float, kBlockFrames> right_{};
 };
 
 }  // namespace
 
-std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts) {
-    return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts));
+std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
+                                           WhileLoading whileLoading) {
+    return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts),
+                                             std::move(whileLoading));
 }
 
 }  // namespace velmorine::audio

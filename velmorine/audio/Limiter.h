@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace velmorine::audio {
 
@@ -34,11 +35,34 @@ class Limiter {
         float need = 1;  // the gain that keeps this frame within the ceiling
     };
 
+    // The lowest `need` of the last kLookAhead frames, in constant time per
+    // frame: the frames that may still become the lowest, oldest first, each
+    // needing less than the one before it (a frame is dropped once a later
+    // one needs as little, since it leaves the window first).
+    class LowestNeed {
+      public:
+        // Adds the newest frame's need and returns the lowest in the window.
+        float Add(float need);
+
+      private:
+        struct Entry {
+            uint64_t frame;
+            float need;
+        };
+        std::array<Entry, kLookAhead> ring_{};
+        size_t first_ = 0;  // the oldest candidate's place in ring_
+        size_t count_ = 0;
+        uint64_t frame_ = 0;  // frames added so far
+    };
+
+    static Held Take(float left, float right);
+
     float attack_;   // share of the way down the gain goes per frame
     float release_;  // share of the way back up per frame
     float gain_ = 1;
     std::array<Held, kLookAhead> held_{};
     size_t next_ = 0;  // the oldest frame held, overwritten next
+    LowestNeed lowest_;
 };
 
 }  // namespace velmorine::audio

@@ -26,7 +26,7 @@ class MixerMusic final : public MusicRoute {
         Mix_Quit();
     }
 
-    bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) override {
+    bool Play(const std::string&, std::vector<uint8_t> tune, bool loop, std::string* why) override {
         Stop();
         tune_ = std::move(tune);
         in_ = SDL_RWFromConstMem(tune_.data(), int(tune_.size()));
@@ -36,7 +36,12 @@ class MixerMusic final : public MusicRoute {
             Stop();
             return false;
         }
-        Mix_PlayMusic(music_, loop ? -1 : 0);
+        // The player may refuse a tune it has loaded; the music is off then.
+        if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+            *why = Mix_GetError();
+            Stop();
+            return false;
+        }
         return true;
     }
 
@@ -67,7 +72,7 @@ class MixerMusic final : public MusicRoute {
 }  // namespace
 
 // The system's synthesiser brings its own instruments: no soundfont.
-std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>) {
+std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>, WhileLoading) {
     return std::make_unique<MixerMusic>();
 }
 

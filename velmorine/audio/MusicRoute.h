@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,15 @@ class MusicRoute {
   public:
     virtual ~MusicRoute() = default;
 
-    // Starts a tune (the bytes of a MIDI file), replacing the one playing,
-    // looped forever or played once. False, saying why, when the route
-    // cannot play it; the music is off then.
-    virtual bool Play(std::vector<uint8_t> tune, bool loop, std::string* why) = 0;
-    // Stops the music at once.
+    // Starts a tune (the bytes of the MIDI file `name`), replacing the one
+    // playing, looped forever or played once. False, saying why, when the
+    // route cannot play it; the music is off then. A route that makes the
+    // tune ready in the background and fails there says so itself, in one
+    // line naming the file.
+    virtual bool Play(const std::string& name, std::vector<uint8_t> tune, bool loop,
+                      std::string* why) = 0;
+    // Stops the music: it ends within one buffer of the device, faded out
+    // where the route mixes it itself, else at once.
     virtual void Stop() = 0;
     // On the sound device's thread, for every buffer: adds the music into
     // interleaved stereo frames (1.0: full scale). A route whose music does
@@ -31,10 +36,16 @@ class MusicRoute {
     virtual bool IsSounding() const = 0;
 };
 
+// Called on a route's own thread while it makes a tune ready, before the
+// tune can sound: the tests hold the loading open with it.
+using WhileLoading = std::function<void()>;
+
 // The route of this platform, for a device of this rate (16-bit stereo),
 // with the soundfonts to use where the route needs one. A route lives as
 // long as the process's sound, across closing and opening the device again;
-// Render is called only while the device is open.
-std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts);
+// Render is called only while the device is open. A route that makes its
+// tunes ready at once never calls `whileLoading`.
+std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
+                                           WhileLoading whileLoading = {});
 
 }  // namespace velmorine::audio

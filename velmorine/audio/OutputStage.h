@@ -1,15 +1,18 @@
 // The engine's own mix: every playing sample (a voice), the music and
 // whatever the sound library put into the buffer already, summed with
-// headroom and brought out through the limiter. It runs inside the sound
-// device's callback; Play and StopAll may be called from any other thread.
+// headroom and brought out through the limiter. Render runs inside the sound
+// device's callback and never allocates or waits for a lock: Play, on any
+// other thread, hands its voice over, and the device's thread takes what is
+// handed over when it finds the hand-over free, else at the next buffer.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <vector>
 
+#include "velmorine/audio/Guarded.h"
 #include "velmorine/audio/Limiter.h"
 
 namespace velmorine::audio {
@@ -22,18 +25,18 @@ class OutputStage {
     // Voices beyond this many at once are not started (a burst of the
     // game's is a few dozen at most).
     static constexpr size_t kMaxVoices = 512;
+    // The frames summed at once; a longer buffer is rendered in pieces.
+    static constexpr size_t kBlockFrames = 1024;
 
     // Adds music into interleaved stereo frames (1.0: full scale).
     using MusicSource = std::function<void(float* stereo, size_t frames)>;
 
-    explicit OutputStage(int sampleRate) : limiter_(sampleRate) {}
+    explicit OutputStage(int sampleRate);
 
-    // Starts interleaved 16-bit stereo frames as a new voice; the frames must
-    // stay valid until the voice ends or StopAll returns.
+    // Starts interleaved 16-bit stereo frames as a new voice with the next
+    // buffer; the frames must stay valid until the voice ends or the stage
+    // is destroyed.
     void Play(const int16_t* frames, size_t count);
-    // Ends every voice; once it returns no voice reads its frames again.
-    void StopAll();
-    size_t VoicesPlaying();
 
     // The device callback: `stream` holds interleaved 16-bit stereo frames
     // mixed by the sound library (kept at their level); the music and the
@@ -47,10 +50,18 @@ class OutputStage {
         size_t position;
     };
 
-    std::mutex mutex_;  // guards voices_
-    std::vector<Voice> voices_;
-    // Used only inside Render, on the device's thread.
-    std::vector<float> sum_;
+    // Both hold room for kMaxVoices from the start and never grow past it.
+    using Voices = std::vector<Voice>;
+
+    void TakeStartedVoices();
+    void AddVoices(float* sum, size_t frames);
+    void RenderBlock(int16_t* stream, size_t frames, const MusicSource& music);
+
+    // Voices started since the device's thread last took them.
+    Guarded<Voices> started_;
+    // Only on the device's thread.
+    Voices voices_;
+    std::array<float, 2 * kBlockFrames> sum_{};
     Limiter limiter_;
 };
 

@@ -129,9 +129,9 @@ void MixOutput(void* state, Uint8* stream, int bytes) {
 void Release(Sound& sound) {
     const bool open = sound.device == DeviceState::kOpen;
     if (open) {
-        // Nothing the callback reads goes before the device is closed.
+        // Nothing the callback reads goes before the device is closed: the
+        // voices read the samples until then.
         sound.music->Stop();
-        sound.output->StopAll();
         Mix_CloseAudio();
     }
     for (Mix_Chunk* chunk : sound.samples.TakeAll()) {
@@ -234,7 +234,7 @@ void PlayMusic(const char* file, bool loop) {
     if (!bytes) {
         why = SDL_GetError();
     } else if (CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
-        if (State().music->Play(std::move(*bytes), loop, &why)) {
+        if (State().music->Play(file, std::move(*bytes), loop, &why)) {
             return;
         }
     }
@@ -245,10 +245,6 @@ void StopMusic() {
     if (IsOpen()) {
         State().music->Stop();
     }
-}
-
-bool MusicIsSounding() {
-    return IsOpen() && State().music->IsSounding();
 }
 
 void Shutdown() {

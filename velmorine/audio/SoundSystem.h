@@ -26,10 +26,6 @@ void PlayMusic(const char* file, bool loop);
 
 void StopMusic();
 
-// True while the tune last asked for sounds; false before it is ready (the
-// soundfont is read in the background), after StopMusic and without sound.
-bool MusicIsSounding();
-
 // Stops everything, frees the samples and closes the device. Open may be
 // called again afterwards; handles then count from 1 again.
 void Shutdown();

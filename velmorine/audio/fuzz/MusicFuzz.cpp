@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!velmorine::audio::CheckMidiFile({data, size}, &why)) {
         return 0;
     }
-    if (route->Play(std::vector<uint8_t>(data, data + size), true, &why)) {
+    if (route->Play("fuzz.mid", std::vector<uint8_t>(data, data + size), true, &why)) {
         route->Stop();
     }
     return 0;

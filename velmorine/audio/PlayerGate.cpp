@@ -1,0 +1,39 @@
+#include "velmorine/audio/PlayerGate.h"
+
+#include <cassert>
+
+namespace velmorine::audio {
+
+fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
+                                       bool loop, std::string* why) {
+    const std::lock_guard lock(mutex_);
+    ExpectNoRendering();
+    fluid_player_t* player = new_fluid_player(synth);
+    if (player == nullptr) {
+        *why = "the synthesiser cannot make a player";
+        return nullptr;
+    }
+    if (fluid_player_add_mem(player, tune.data(), tune.size()) != FLUID_OK) {
+        *why = "the synthesiser does not take the tune";
+    } else if (fluid_player_set_loop(player, loop ? -1 : 1) != FLUID_OK ||
+               fluid_player_play(player) != FLUID_OK) {
+        *why = "the synthesiser cannot start the tune";
+    } else {
+        return player;
+    }
+    delete_fluid_player(player);
+    return nullptr;
+}
+
+void PlayerGate::DeletePlayer(fluid_player_t* player) {
+    const std::lock_guard lock(mutex_);
+    ExpectNoRendering();
+    delete_fluid_player(player);
+}
+
+void PlayerGate::ExpectNoRendering() const {
+    assert(!rendering_.load(std::memory_order_relaxed) &&
+           "a player is made or deleted while the synthesiser renders");
+}
+
+}  // namespace velmorine::audio

@@ -1,0 +1,69 @@
+// The synthesiser's rendering and its players, never at once. A player is
+// driven from inside the rendering: its clock is a timer in a list that the
+// rendering walks, and neither that list nor the player has a lock of its
+// own. This is the one place that renders the synthesiser and the one that
+// makes and deletes players, so the rule cannot be skipped: the device's
+// thread renders a buffer only when no player is being made or deleted (it
+// never waits: that buffer then has no music, and the music route makes
+// and deletes players only while no tune sounds), and a player is made or
+// deleted only between two buffers.
+#pragma once
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace velmorine::audio {
+
+class PlayerGate {
+  public:
+    // The frames the synthesiser renders at once.
+    static constexpr size_t kBlockFrames = 1024;
+
+    // On the device's thread: renders a buffer of `frames` frames block by
+    // block, handing each to add(first frame, left, right, frames of the
+    // block); false, with nothing rendered, while a player is made or
+    // deleted.
+    template <typename Add>
+    bool TryRender(fluid_synth_t* synth, size_t frames, Add&& add) {
+        const std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            return false;
+        }
+        rendering_.store(true, std::memory_order_relaxed);
+        for (size_t done = 0; done < frames;) {
+            const size_t n = std::min(frames - done, kBlockFrames);
+            fluid_synth_write_float(synth, int(n), left_.data(), 0, 1, right_.data(), 0, 1);
+            add(done, left_.data(), right_.data(), n);
+            done += n;
+        }
+        rendering_.store(false, std::memory_order_relaxed);
+        return true;
+    }
+
+    // A player of the tune, playing (looped forever or played once), or
+    // null with the reason in `why`.
+    fluid_player_t* MakePlayer(fluid_synth_t* synth, const std::vector<uint8_t>& tune, bool loop,
+                               std::string* why);
+    void DeletePlayer(fluid_player_t* player);
+
+  private:
+    // Checks, in builds with assertions, that no rendering is under way.
+    void ExpectNoRendering() const;
+
+    std::mutex mutex_;
+    // Set while a buffer is rendered; read by the check alone.
+    std::atomic<bool> rendering_{false};
+    // Only on the device's thread.
+    std::array<float, kBlockFrames> left_{};
+    std::array<float, kBlockFrames> right_{};
+};
+
+}  // namespace velmorine::audio
