@@ -119,7 +119,7 @@ unsigned U16(const std::vector<uint8_t>& record, size_t at) {
 }
 
 TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
-    const auto kept = KeepPresets(PresetList(), {{{0, 7}}, {{0, 99}}});
+    const auto kept = KeepPresets(PresetList(), {{{0, 7}}, {{0, 99}}}).body;
     ASSERT_TRUE(kept.has_value());
     const auto phdr = Part(*kept, "phdr", 38);
     ASSERT_EQ(phdr.size(), 2u) << "seven and the closing record";
@@ -140,7 +140,7 @@ TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
     EXPECT_EQ(Part(*kept, "shdr", 46).size(), 3u) << "every sample header stays";
 
     // The drums use both instruments, numbered in the order used.
-    const auto drums = KeepPresets(PresetList(), {{{128, 0}}});
+    const auto drums = KeepPresets(PresetList(), {{{128, 0}}}).body;
     ASSERT_TRUE(drums.has_value());
     const auto drumInst = Part(*drums, "inst", 22);
     ASSERT_EQ(drumInst.size(), 3u);
@@ -149,10 +149,10 @@ TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
 
 TEST(SoundFontSubset, RefusesABrokenPresetList) {
     const auto whole = PresetList();
-    ASSERT_TRUE(KeepPresets(whole, {{{0, 5}}}).has_value());
+    ASSERT_TRUE(KeepPresets(whole, {{{0, 5}}}).body.has_value());
     for (size_t size = 0; size < whole.size(); size += 7) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(size));
-        EXPECT_FALSE(KeepPresets(cut, {{{0, 5}}}).has_value()) << "cut to " << size;
+        EXPECT_FALSE(KeepPresets(cut, {{{0, 5}}}).body.has_value()) << "cut to " << size;
     }
     auto wrongInstrument = whole;
     // The first zone's instrument: the second record of pgen, which comes
@@ -160,10 +160,10 @@ TEST(SoundFontSubset, RefusesABrokenPresetList) {
     const size_t pgenAt = 8 + 4 * 38 + 8 + 5 * 4 + 8 + 10 + 8 + 4;
     ASSERT_EQ(wrongInstrument[pgenAt], 41);
     wrongInstrument[pgenAt + 2] = 2;  // the closing record, no instrument
-    EXPECT_FALSE(KeepPresets(wrongInstrument, {{{0, 5}}}).has_value());
+    EXPECT_FALSE(KeepPresets(wrongInstrument, {{{0, 5}}}).body.has_value());
     auto fallingBags = whole;
     fallingBags[8 + 38 + 24] = 9;  // drums' first zone past the bags
-    EXPECT_FALSE(KeepPresets(fallingBags, {{{0, 5}}}).has_value());
+    EXPECT_FALSE(KeepPresets(fallingBags, {{{0, 5}}}).body.has_value());
 }
 
 // With the real soundfont, when it is installed: the synthesiser reads the
@@ -173,7 +173,7 @@ TEST(SoundFontSubset, TheSynthesiserReadsTheCutDownSoundFont) {
     if (!std::filesystem::exists(font)) {
         GTEST_SKIP() << font << " is not installed";
     }
-    const auto name = AddSubset(font, {{{0, 80}}, {{128, 0}}});
+    const auto name = AddSubset(font, {{{0, 80}}, {{128, 0}}}).name;
     ASSERT_TRUE(name.has_value());
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -243,7 +243,7 @@ TEST(SoundFontSubset, TheGamesTuneSoundsTheSameFromTheCutDownSoundFont) {
             WantedPreset{{p.channel == 9 ? uint16_t(128) : p.bank, p.program}, keys[p.channel]});
     }
     ASSERT_GE(wanted.size(), 2u);
-    const auto name = AddSubset(font, wanted);
+    const auto name = AddSubset(font, wanted).name;
     ASSERT_TRUE(name.has_value());
     const auto whole = Render(font, tune, 12);
     const auto cut = Render(*name, tune, 12);

@@ -1,0 +1,131 @@
+// The music route with soundfonts the tests write: which font and preset a
+// tune's notes come from, what is read when a font cannot be cut down, and
+// the one line each problem of a font prints.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/velmorine_audio/SmallSoundFont.h"
+#include "tests/velmorine_audio/SoundFiles.h"
+#include "velmorine/audio/MusicRoute.h"
+
+namespace velmorine::testing {
+namespace {
+
+class SoundFontRoute : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmorine-fonts-" + std::to_string(getpid()) + "-" + test->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = (dir_ / name).string();
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Plays `tune` through `route` and gives the loudest frame of the first
+// `seconds` it renders once sounding (0 when it never sounds).
+float Loudest(audio::MusicRoute& route, const std::vector<uint8_t>& tune, double seconds = 0.3) {
+    std::string why;
+    if (!route.Play(tune, false, &why)) {
+        return 0;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!route.IsSounding() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<float> stereo(2 * 1024);
+    float loudest = 0;
+    for (size_t done = 0; double(done) < seconds * 44100; done += 1024) {
+        std::fill(stereo.begin(), stereo.end(), 0.0f);
+        route.Render(stereo.data(), 1024);
+        for (float f : stereo) {
+            loudest = std::max(loudest, std::fabs(f));
+        }
+    }
+    return loudest;
+}
+
+// A preset 0:80 that plays nothing on key 69: its only zone is for keys 0-10.
+SmallSoundFont LowKeysOnly80() {
+    SmallSoundFont font = OneToneFont({});
+    font.presets = {{"low", 0, 80, {{0, true, 0, 10}}}};
+    return font;
+}
+
+// Every soundfont of the list serves, in order: a preset comes from the
+// first font that has it, and a later font fills what an earlier one lacks.
+TEST_F(SoundFontRoute, EachPresetComesFromTheFirstFontThatHasIt) {
+    const std::string piano = Write("piano.sf2", OneToneFont({{0, 0}}).Bytes());
+    const std::string lead = Write("lead.sf2", OneToneFont({{0, 80}}).Bytes());
+    const std::string low = Write("low.sf2", LowKeysOnly80().Bytes());
+    const struct {
+        const char* what;
+        std::vector<std::string> fonts;
+        bool heard;
+    } cases[] = {
+        {"a later font fills a preset the first lacks", {piano, lead}, true},
+        {"the first font's preset plays, not a later one's", {lead, low}, true},
+        {"the first font's preset plays even where it has no zone", {low, lead}, false},
+        {"no font has it", {piano}, false},
+    };
+    const auto tune = MidiBytes(80, {69, 69}, 4);
+    for (const auto& c : cases) {
+        const auto route = audio::MakeMusicRoute(44100, c.fonts);
+        const float loudest = Loudest(*route, tune);
+        EXPECT_EQ(loudest > 0.001f, c.heard) << c.what << ": loudest " << loudest;
+    }
+}
+
+// Two tunes one after the other, each on keys of its own: the second adds
+// the zones it needs to what the first read, and the first's keys still
+// play when it comes back.
+TEST_F(SoundFontRoute, EachTuneInTurnHasEveryKeyItPlays) {
+    SmallSoundFont font = OneToneFont({});
+    font.samples = 2;
+    font.instruments = {{"split", {{0, true, 0, 63}, {1, true, 64, 127}}}};
+    font.presets = {{"split", 0, 5, {{0}}}};
+    const auto route = audio::MakeMusicRoute(44100, {Write("split.sf2", font.Bytes())});
+    const auto low = MidiBytes(5, {40, 40}, 4);
+    const auto high = MidiBytes(5, {90, 90}, 4);
+    for (const auto* tune : {&low, &high, &low}) {
+        EXPECT_GT(Loudest(*route, *tune), 0.001f)
+            << (tune == &low ? "the low tune" : "the high tune");
+    }
+}
+
+// A key range past the last key is a font's fault, not the program's: the
+// zone plays up to the last key, and the user is told once.
+TEST_F(SoundFontRoute, AKeyRangePastTheLastKeyIsReadUpToIt) {
+    SmallSoundFont font = OneToneFont({});
+    font.instruments = {{"wide", {{0, true, 60, 200}, {0, true, 200, 255}}}};
+    font.presets = {{"wide", 0, 5, {{0, true, 0, 255}}}};
+    const std::string path = Write("wide.sf2", font.Bytes());
+    const auto route = audio::MakeMusicRoute(44100, {path});
+    ::testing::internal::CaptureStderr();
+    EXPECT_GT(Loudest(*route, MidiBytes(5, {69, 127}, 4)), 0.001f);
+    EXPECT_GT(Loudest(*route, MidiBytes(5, {100}, 4)), 0.001f) << "a second tune";
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Velmorine: sound font \"" + path +
+                        "\": a key range reaches past key 127 and is read up to it\n");
+}
+
+}  // namespace
+}  // namespace velmorine::testing
