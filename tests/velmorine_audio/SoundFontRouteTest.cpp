@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,128 @@ TEST_F(SoundFontRoute, EachTuneInTurnHasEveryKeyItPlays) {
         EXPECT_GT(Loudest(*route, *tune), 0.001f)
             << (tune == &low ? "the low tune" : "the high tune");
     }
+}
+
+// A tune that selects `bank` (its first byte) and `program` on `channel`,
+// then plays key 69.
+std::vector<uint8_t> BankTune(uint8_t channel, uint8_t bank, uint8_t program) {
+    std::vector<uint8_t> track = {0x00,
+                                  uint8_t(0xB0 | channel),
+                                  0x00,
+                                  bank,
+                                  0x00,
+                                  uint8_t(0xC0 | channel),
+                                  program,
+                                  0x00,
+                                  uint8_t(0x90 | channel),
+                                  69,
+                                  100,
+                                  0x60,
+                                  uint8_t(0x80 | channel),
+                                  69,
+                                  0,
+                                  0x00,
+                                  0xFF,
+                                  0x2F,
+                                  0x00};
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
+                                 1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
+    for (uint8_t byte : track) {
+        file.push_back(byte);  // byte by byte: gcc 12 misjudges a range insert here
+    }
+    return file;
+}
+
+// The preset a tune's bank select and program change choose: the bank
+// named, on the drum channel the drum bank. Of the font's three presets of
+// program 5, only the one expected plays key 69.
+TEST_F(SoundFontRoute, TheBankSelectedChoosesThePreset) {
+    const struct {
+        const char* what;
+        uint8_t channel, bank;
+        uint16_t expected;
+    } cases[] = {
+        {"bank 1 is a bank like any other, not the drum kit", 0, 1, 1},
+        {"bank 0", 0, 0, 0},
+        {"the drum channel plays the drum bank", 9, 0, 128},
+    };
+    for (const auto& c : cases) {
+        SmallSoundFont font = OneToneFont({});
+        font.instruments = {{"plays", {{0}}}, {"silent on 69", {{0, true, 0, 10}}}};
+        for (uint16_t bank : {0, 1, 128}) {
+            font.presets.push_back(
+                {"b" + std::to_string(bank), bank, 5, {{bank == c.expected ? 0 : 1}}});
+        }
+        const auto route = audio::MakeMusicRoute(
+            44100, {Write("banks" + std::to_string(c.expected) + ".sf2", font.Bytes())});
+        EXPECT_GT(Loudest(*route, BankTune(c.channel, c.bank, 5)), 0.001f) << c.what;
+    }
+}
+
+// A soundfont that cannot be cut down (here, a zone's modulators run past
+// its part, which the synthesiser forgives) is read whole and plays; a font
+// that cannot be read at all is passed over for the next. Each says so in
+// one line, once, however many tunes follow.
+TEST_F(SoundFontRoute, AFontThatCannotBeCutDownIsReadWholeAndSaysSoOnce) {
+    auto uncut = OneToneFont({{0, 5}}).Bytes();
+    const std::string_view bytes(reinterpret_cast<const char*>(uncut.data()), uncut.size());
+    const size_t closingZone = bytes.find("ibag") + 8 + 4;
+    uncut[closingZone + 2] = 1;  // its first modulator: past the one closing record
+    const std::string whole = Write("uncut.sf2", uncut);
+    const std::string garbage = Write("garbage.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
+    const std::string missing = (dir_ / "missing.sf2").string();
+    const std::string good = Write("good.sf2", OneToneFont({{0, 5}}).Bytes());
+    const struct {
+        const char* what;
+        std::vector<std::string> fonts;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"cannot be cut down",
+         {whole},
+         {"Velmorine: reading the whole sound font: " + whole +
+          ": a zone of its preset list lies outside the records it points into"}},
+        {"cannot be read, then one that can",
+         {garbage, missing, good},
+         {"Velmorine: cannot read the sound font \"" + garbage + "\": ",
+          "Velmorine: cannot read the sound font \"" + missing + "\": "}},
+    };
+    for (const auto& c : cases) {
+        const auto route = audio::MakeMusicRoute(44100, c.fonts);
+        ::testing::internal::CaptureStderr();
+        EXPECT_GT(Loudest(*route, MidiBytes(5, {69}, 4)), 0.001f) << c.what;
+        EXPECT_GT(Loudest(*route, MidiBytes(5, {72}, 4)), 0.001f) << c.what << ", a second tune";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), long(c.lines.size()))
+            << c.what << ":\n"
+            << said;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(said.find(line), std::string::npos) << c.what << ":\n" << said;
+        }
+    }
+}
+
+// When no font of the list can be read, the music is off with one line for
+// each font and one for the music.
+TEST_F(SoundFontRoute, WithoutAReadableFontTheMusicIsOff) {
+    const std::string garbage = Write("garbage.sf2", {'n', 'o', 'p', 'e'});
+    const auto route = audio::MakeMusicRoute(44100, {garbage});
+    ::testing::internal::CaptureStderr();
+    // The loader finds out; until then each tune is taken.
+    std::string why;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (route->Play(MidiBytes(5, {69}, 4), false, &why) &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(route->IsSounding());
+    EXPECT_NE(why.find("sound font"), std::string::npos) << why;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("Velmorine: cannot read the sound font \"" + garbage + "\": "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Velmorine: no music: its sound font cannot be read"), std::string::npos)
+        << said;
 }
 
 // A key range past the last key is a font's fault, not the program's: the

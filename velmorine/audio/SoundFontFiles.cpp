@@ -160,6 +160,10 @@ SubsetFile AddSubset(const std::string& path, const std::vector<WantedPreset>& p
     const auto readAt = [file](uint64_t at, uint8_t* to, size_t count) {
         return ReadFileAt(file, at, to, count);
     };
+    uint8_t head[12];
+    result.readable =
+        readAt(0, head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+        (std::memcmp(head + 8, "sfbk", 4) == 0 || std::memcmp(head + 8, "DLS ", 4) == 0);
     std::optional<ChunkPlace> place;
     if (fseeko(file, 0, SEEK_END) == 0) {
         place = FindPresetList(uint64_t(ftello(file)), readAt, &result.problem);

@@ -18,6 +18,9 @@ namespace velmorine::audio {
 struct SubsetFile {
     // The file is a soundfont that can be cut down.
     bool cuttable = false;
+    // The file is one the synthesiser may read whole: it opens, and is a
+    // RIFF file of a kind the synthesiser reads (a SoundFont 2 or DLS file).
+    bool readable = false;
     // A new name for the soundfont holding only the presets asked for that
     // it has (and the instruments they use); nothing when it has none of
     // them or cannot be cut down. The name stays valid until RemoveSubset:

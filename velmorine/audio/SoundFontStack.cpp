@@ -33,16 +33,16 @@ SoundFontStack::SoundFontStack(fluid_synth_t* synth, std::vector<std::string> fo
 bool SoundFontStack::Open(std::string* why) {
     for (Font& font : fonts_) {
         const SubsetFile file = AddSubset(font.path, {});
-        if (!file.cuttable) {
-            std::fprintf(stderr, "Velmorine: reading the whole sound font: %s: %s\n",
-                         font.path.c_str(), file.problem.c_str());
-            font.whole = true;
+        font.whole = !file.cuttable;
+        font.whyWhole = file.problem;
+        if (!file.cuttable && !file.readable) {
+            Unreadable(font, file.problem);
         }
     }
     // The synthesiser looks in the font it read last first: the first of
     // the list goes last.
     for (auto font = fonts_.rbegin(); font != fonts_.rend(); ++font) {
-        if (font->whole) {
+        if (font->whole && !font->unreadable) {
             ReadWhole(*font);
         }
     }
@@ -57,6 +57,8 @@ void SoundFontStack::ReadWhole(Font& font) {
         Unreadable(font, errors.First("the synthesiser cannot read it"));
         return;
     }
+    std::fprintf(stderr, "Velmorine: reading the whole sound font: %s: %s\n", font.path.c_str(),
+                 font.whyWhole.c_str());
     fluid_sfont_t* sfont = fluid_synth_get_sfont_by_id(synth_, id);
     fluid_sfont_iteration_start(sfont);
     while (fluid_preset_t* preset = fluid_sfont_iteration_next(sfont)) {

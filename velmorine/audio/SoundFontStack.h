@@ -33,6 +33,7 @@ class SoundFontStack {
     struct Font {
         std::string path;
         bool whole = false;       // read whole: it has `presets`
+        std::string whyWhole;     // why it cannot be cut down
         bool unreadable = false;  // said so, and left alone since
         bool told = false;        // its lenient reading was said
         std::vector<PresetId> presets;

@@ -419,11 +419,9 @@ std::optional<ChunkPlace> FindPresetList(
         *why = "not a SoundFont 2 file";
         return std::nullopt;
     }
-    // A RIFF file ends where its length says (what follows is not its own);
-    // a file shorter than that is cut short.
     const uint64_t end = uint64_t(U32(head + 4)) + 8;
-    if (end > fileSize) {
-        *why = "the file is shorter than its RIFF length";
+    if (end != fileSize) {
+        *why = "the file's length is not its RIFF length";
         return std::nullopt;
     }
     for (uint64_t at = 12; end - at >= 12;) {

@@ -56,7 +56,7 @@ struct ChunkPlace {
     uint64_t offset = 0;   // of the list's "LIST" word in the file
     uint32_t size = 0;     // of the list's body, from its "pdta" word on
     uint64_t end = 0;      // where the chunk after it starts (past a pad byte)
-    uint64_t fileEnd = 0;  // where the RIFF file ends (its chunks after the list, up to here)
+    uint64_t fileEnd = 0;  // the file's length (its chunks after the list, up to here)
 };
 
 // The place of the "pdta" list in a SoundFont 2 file of `fileSize` bytes,
