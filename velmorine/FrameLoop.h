@@ -30,7 +30,6 @@ enum ProcedureSlot : int32_t { kDrawSlot = 0, kProcessSlot = 1, kStartUpSlot = 2
 struct InitParameters {
     int32_t width = 640;
     int32_t height = 480;
-    int32_t bitsPerPixel = 32;
     bool fullscreen = false;  // fourth value non-zero
     bool vsync = true;        // fifth value non-zero
 };
