@@ -1,6 +1,7 @@
 // The music route with soundfonts the tests write: which font and preset a
 // tune's notes come from, what is read when a font cannot be cut down, and
 // the one line each problem of a font prints.
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "tests/velmorine_audio/SmallSoundFont.h"
 #include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/SynthesiserMessages.h"
 
 namespace velmorine::testing {
 namespace {
@@ -62,6 +64,16 @@ float Loudest(audio::MusicRoute& route, const std::vector<uint8_t>& tune, double
         }
     }
     return loudest;
+}
+
+// The engine's lines in what was printed (a library the synthesiser uses
+// prints a warning of its own on some files it cannot read).
+size_t Lines(const std::string& said) {
+    size_t lines = 0;
+    for (size_t at = 0; (at = said.find("Velmorine: ", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    return lines;
 }
 
 // A preset 0:80 that plays nothing on key 69: its only zone is for keys 0-10.
@@ -179,6 +191,10 @@ TEST_F(SoundFontRoute, AFontThatCannotBeCutDownIsReadWholeAndSaysSoOnce) {
     uncut[closingZone + 2] = 1;  // its first modulator: past the one closing record
     const std::string whole = Write("uncut.sf2", uncut);
     const std::string garbage = Write("garbage.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
+    // A sound font by its first words, but nothing more: the synthesiser
+    // says why it cannot read it.
+    const std::string empty =
+        Write("empty.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'});
     const std::string missing = (dir_ / "missing.sf2").string();
     const std::string good = Write("good.sf2", OneToneFont({{0, 5}}).Bytes());
     const struct {
@@ -191,8 +207,9 @@ TEST_F(SoundFontRoute, AFontThatCannotBeCutDownIsReadWholeAndSaysSoOnce) {
          {"Velmorine: reading the whole sound font: " + whole +
           ": a zone of its preset list lies outside the records it points into"}},
         {"cannot be read, then one that can",
-         {garbage, missing, good},
+         {garbage, empty, missing, good},
          {"Velmorine: cannot read the sound font \"" + garbage + "\": ",
+          "Velmorine: cannot read the sound font \"" + empty + "\": ",
           "Velmorine: cannot read the sound font \"" + missing + "\": "}},
     };
     for (const auto& c : cases) {
@@ -201,9 +218,7 @@ TEST_F(SoundFontRoute, AFontThatCannotBeCutDownIsReadWholeAndSaysSoOnce) {
         EXPECT_GT(Loudest(*route, MidiBytes(5, {69}, 4)), 0.001f) << c.what;
         EXPECT_GT(Loudest(*route, MidiBytes(5, {72}, 4)), 0.001f) << c.what << ", a second tune";
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), long(c.lines.size()))
-            << c.what << ":\n"
-            << said;
+        EXPECT_EQ(Lines(said), c.lines.size()) << c.what << ":\n" << said;
         for (const std::string& line : c.lines) {
             EXPECT_NE(said.find(line), std::string::npos) << c.what << ":\n" << said;
         }
@@ -226,7 +241,7 @@ TEST_F(SoundFontRoute, WithoutAReadableFontTheMusicIsOff) {
     EXPECT_FALSE(route->IsSounding());
     EXPECT_NE(why.find("sound font"), std::string::npos) << why;
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_EQ(Lines(said), 2u) << said;
     EXPECT_NE(said.find("Velmorine: cannot read the sound font \"" + garbage + "\": "),
               std::string::npos)
         << said;
@@ -248,6 +263,28 @@ TEST_F(SoundFontRoute, AKeyRangePastTheLastKeyIsReadUpToIt) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "Velmorine: sound font \"" + path +
                         "\": a key range reaches past key 127 and is read up to it\n");
+}
+
+// The synthesiser's errors reach standard error as one line each, its
+// chatter does not, and while a caller keeps them they are its alone.
+TEST(SynthesiserMessages, ErrorsComeThroughAndChatterDoesNot) {
+    audio::RouteSynthesiserMessages();
+    ::testing::internal::CaptureStderr();
+    fluid_log(FLUID_ERR, "an error");
+    fluid_log(FLUID_PANIC, "a panic");
+    for (int chatter : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_log(chatter, "chatter");
+    }
+    {
+        const audio::SynthesiserErrors errors;
+        fluid_log(FLUID_ERR, "kept");
+        fluid_log(FLUID_ERR, "kept too");
+        EXPECT_EQ(errors.First("none"), "kept");
+    }
+    const audio::SynthesiserErrors none;
+    EXPECT_EQ(none.First("none"), "none");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Velmorine: the synthesiser: an error\nVelmorine: the synthesiser: a panic\n");
 }
 
 }  // namespace
