@@ -365,6 +365,23 @@ class PresetListCutter {
     bool pastLastKey_ = false;
 };
 
+// The id of each preset header but the closing one, by its index.
+PresetId IdOf(const Records& headers, size_t p) {
+    return {U16(headers.At(p) + PresetHeader::kBank), U16(headers.At(p) + PresetHeader::kProgram)};
+}
+
+// Of `wanted`, those in `found`, in the order wanted.
+std::vector<PresetId> InWantedOrder(const std::vector<PresetId>& found,
+                                    const std::vector<WantedPreset>& wanted) {
+    std::vector<PresetId> ordered;
+    for (const WantedPreset& w : wanted) {
+        if (std::find(found.begin(), found.end(), w.id) != found.end()) {
+            ordered.push_back(w.id);
+        }
+    }
+    return ordered;
+}
+
 }  // namespace
 
 PresetListCut KeepPresets(std::span<const uint8_t> pdta, const std::vector<WantedPreset>& wanted) {
@@ -379,31 +396,23 @@ PresetListCut KeepPresets(std::span<const uint8_t> pdta, const std::vector<Wante
         return cut;
     }
     const Records& headers = (*parts)[kPhdr];
+    std::vector<PresetId> found;
     for (size_t p = 0; p + 1 < headers.Count(); ++p) {
-        const PresetId id{U16(headers.At(p) + PresetHeader::kBank),
-                          U16(headers.At(p) + PresetHeader::kProgram)};
+        const PresetId id = IdOf(headers, p);
         const auto want = std::find_if(wanted.begin(), wanted.end(),
                                        [id](const WantedPreset& w) { return w.id == id; });
         if (want == wanted.end()) {
             continue;
         }
         if (!cutter.KeepPreset(p, want->keys)) {
-            cut.found.clear();
             cut.problem = "a preset of its preset list names an instrument it does not hold";
             return cut;
         }
-        cut.found.push_back(id);
+        found.push_back(id);
     }
     cutter.KeepInstruments();
     cut.body = cutter.Finish();
-    // In the order wanted.
-    std::vector<PresetId> found;
-    for (const WantedPreset& w : wanted) {
-        if (std::find(cut.found.begin(), cut.found.end(), w.id) != cut.found.end()) {
-            found.push_back(w.id);
-        }
-    }
-    cut.found = std::move(found);
+    cut.found = InWantedOrder(found, wanted);
     if (cutter.PastLastKey()) {
         cut.problem = "a key range reaches past key 127 and is read up to it";
     }
