@@ -99,7 +99,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     fileName = "/proc/self/fd/" + std::to_string(file);
     settings = new_fluid_settings();
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // The route reads a preset's samples when it is chosen; here every
+    // sample of the cut-down font is read when it loads, through the same
+    // reading of the file. That reaches more of the reading, and the
+    // synthesiser's cache of samples read on demand, which keeps entries
+    // of some damaged fonts, would slow each input down as the run goes on
+    // (ten times over in 100,000 inputs).
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     synth = new_fluid_synth(settings);
     velmorine::audio::ReadSoundFontsThroughSubsets(synth, settings);
