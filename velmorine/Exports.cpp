@@ -30,13 +30,13 @@ VELMORINE_EXPORT void PleaseNoLogo(void) {
 VELMORINE_EXPORT void SetEngineInitParametrs(int32_t width, int32_t height, int32_t bitsPerPixel,
                                              int32_t p4, int32_t p5, int32_t p6, int32_t p7,
                                              int32_t p8) {
+    (void)bitsPerPixel;  // frames are always 32-bit
     (void)p6;
     (void)p7;
     (void)p8;
     velmorine::InitParameters p;
     p.width = width;
     p.height = height;
-    p.bitsPerPixel = bitsPerPixel;
     p.fullscreen = p4 != 0;
     p.vsync = p5 != 0;
     Loop().SetInitParameters(p);

@@ -40,7 +40,11 @@ bool FrameLoop::Start() {
         std::fprintf(stderr, "Velmorine: the screen is always 640x480, not %dx%d\n", init_.width,
                      init_.height);
     }
-    backend_ = config_.headless ? MakeSdlHeadlessBackend() : MakeSdlWindowBackend();
+    if (makeBackend_) {
+        backend_ = makeBackend_(config_.headless);
+    } else {
+        backend_ = config_.headless ? MakeSdlHeadlessBackend() : MakeSdlWindowBackend();
+    }
     BackendOptions options;
     options.title = config_.title;
     options.windowWidth = config_.windowWidth;

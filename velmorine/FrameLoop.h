@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "velmorine/Backend.h"
@@ -31,7 +32,6 @@ enum ProcedureSlot : int32_t { kDrawSlot = 0, kProcessSlot = 1, kStartUpSlot = 2
 struct InitParameters {
     int32_t width = 640;
     int32_t height = 480;
-    int32_t bitsPerPixel = 32;
     bool fullscreen = false;  // fourth value non-zero
     bool vsync = true;        // fifth value non-zero
 };
@@ -43,6 +43,11 @@ class FrameLoop {
     void Register(int32_t slot, Procedure procedure);
     void SkipLogo() { skipLogo_ = true; }
     void SetInitParameters(const InitParameters& p) { init_ = p; }
+    // Where each run's backend comes from (told whether the run is
+    // headless): by default the SDL window or headless backend. A test gives
+    // its own, with a clock of its own.
+    using BackendMaker = std::function<std::unique_ptr<Backend>(bool headless)>;
+    void SetBackendMaker(BackendMaker make) { makeBackend_ = std::move(make); }
     // Returns false when no run could start.
     bool Run();
     void Quit() { quitAsked_ = true; }
@@ -85,6 +90,7 @@ class FrameLoop {
     PadMapping padMapping_;
     TextureStore textures_;
     FontStore fonts_;
+    BackendMaker makeBackend_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<RunTooling> tooling_;
 };

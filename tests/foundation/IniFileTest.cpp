@@ -36,6 +36,10 @@ TEST(IniFile, ReadsAFileAndTreatsAMissingOneAsEmpty) {
     TempDir dir;
     WriteFile(dir / "setup.ini", "[main]\nspeed=12\n");
     EXPECT_EQ(IniFile(dir / "setup.ini").ReadInteger("main", "speed", 300), 12);
+    // As a text editor may save it: a byte-order mark first, lines ending in CR LF.
+    WriteFile(dir / "marked.ini", "\xEF\xBB\xBF[main]\r\nspeed=12\r\n");
+    EXPECT_EQ(IniFile(dir / "marked.ini").ReadInteger("main", "speed", 300), 12)
+        << "a byte-order mark";
     EXPECT_EQ(IniFile(dir / "absent.ini").ReadInteger("main", "speed", 300), 300);
     EXPECT_EQ(IniFile(dir.path()).ReadInteger("main", "speed", 300), 300) << "a directory";
     EXPECT_EQ(IniFile("").ReadInteger("main", "speed", 300), 300);

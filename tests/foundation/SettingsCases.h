@@ -30,6 +30,7 @@ inline const LookupCase LookupCases[] = {
     {"first key wins", "[main]\nspeed=5\nspeed=6\n", "5"},
     {"first key wins across a repeated section", "[main]\nspeed=5\n[main]\nspeed=6\n", "5"},
     {"a repeated section is not read", "[main]\n[other]\n[main]\nspeed=6\n", "<none>"},
+    {"a repeated section right after the first is not read", "[main]\n[main]\nspeed=6\n", "<none>"},
     {"other sections ignored", "[other]\nspeed=1\n[main]\nspeed=5\n[more]\nspeed=2\n", "5"},
     {"only in another section", "[other]\nspeed=1\n", "<none>"},
     {"before any section", "speed=1\n[main]\n", "<none>"},

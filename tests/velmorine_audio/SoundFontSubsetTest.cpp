@@ -1,6 +1,7 @@
 // Cutting a soundfont down to the presets a tune plays.
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/velmorine_audio/SmallSoundFont.h"
+#include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/audio/SoundFontFiles.h"
 #include "velmorine/audio/SoundFontSubset.h"
 #include "velmorine/audio/TunePrograms.h"
@@ -119,7 +124,7 @@ unsigned U16(const std::vector<uint8_t>& record, size_t at) {
 }
 
 TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
-    const auto kept = KeepPresets(PresetList(), {{{0, 7}}, {{0, 99}}});
+    const auto kept = KeepPresets(PresetList(), {{{0, 7}}, {{0, 99}}}).body;
     ASSERT_TRUE(kept.has_value());
     const auto phdr = Part(*kept, "phdr", 38);
     ASSERT_EQ(phdr.size(), 2u) << "seven and the closing record";
@@ -140,7 +145,7 @@ TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
     EXPECT_EQ(Part(*kept, "shdr", 46).size(), 3u) << "every sample header stays";
 
     // The drums use both instruments, numbered in the order used.
-    const auto drums = KeepPresets(PresetList(), {{{128, 0}}});
+    const auto drums = KeepPresets(PresetList(), {{{128, 0}}}).body;
     ASSERT_TRUE(drums.has_value());
     const auto drumInst = Part(*drums, "inst", 22);
     ASSERT_EQ(drumInst.size(), 3u);
@@ -149,10 +154,10 @@ TEST(SoundFontSubset, KeepsThePresetsWantedWithTheirInstrumentsRenumbered) {
 
 TEST(SoundFontSubset, RefusesABrokenPresetList) {
     const auto whole = PresetList();
-    ASSERT_TRUE(KeepPresets(whole, {{{0, 5}}}).has_value());
+    ASSERT_TRUE(KeepPresets(whole, {{{0, 5}}}).body.has_value());
     for (size_t size = 0; size < whole.size(); size += 7) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(size));
-        EXPECT_FALSE(KeepPresets(cut, {{{0, 5}}}).has_value()) << "cut to " << size;
+        EXPECT_FALSE(KeepPresets(cut, {{{0, 5}}}).body.has_value()) << "cut to " << size;
     }
     auto wrongInstrument = whole;
     // The first zone's instrument: the second record of pgen, which comes
@@ -160,10 +165,262 @@ TEST(SoundFontSubset, RefusesABrokenPresetList) {
     const size_t pgenAt = 8 + 4 * 38 + 8 + 5 * 4 + 8 + 10 + 8 + 4;
     ASSERT_EQ(wrongInstrument[pgenAt], 41);
     wrongInstrument[pgenAt + 2] = 2;  // the closing record, no instrument
-    EXPECT_FALSE(KeepPresets(wrongInstrument, {{{0, 5}}}).has_value());
+    EXPECT_FALSE(KeepPresets(wrongInstrument, {{{0, 5}}}).body.has_value());
     auto fallingBags = whole;
     fallingBags[8 + 38 + 24] = 9;  // drums' first zone past the bags
-    EXPECT_FALSE(KeepPresets(fallingBags, {{{0, 5}}}).has_value());
+    EXPECT_FALSE(KeepPresets(fallingBags, {{{0, 5}}}).body.has_value());
+}
+
+// Where each part of a preset list body starts (its records, after the
+// part's name and size).
+size_t RecordsOf(const std::vector<uint8_t>& list, const char* name) {
+    for (size_t at = 0; at + 8 <= list.size();) {
+        const size_t size = list[at + 4] | list[at + 5] << 8;
+        if (std::memcmp(&list[at], name, 4) == 0) {
+            return at + 8;
+        }
+        at += 8 + size;
+    }
+    ADD_FAILURE() << "no part " << name;
+    return 0;
+}
+
+void Set16(std::vector<uint8_t>& bytes, size_t at, unsigned value) {
+    bytes[at] = uint8_t(value);
+    bytes[at + 1] = uint8_t(value >> 8);
+}
+
+// Two presets, each zone of each instrument over keys of its own.
+testing::SmallSoundFont TwoPresetFont() {
+    testing::SmallSoundFont font;
+    font.samples = 3;
+    font.instruments = {
+        {"split", {{-1}, {0, true, 0, 59}, {1, true, 60, 127}, {2, true, 64, 64}}},
+        {"wide", {{0, true, 100, 200}, {1, true, 200, 255}, {2, true, 70, 50}}},
+    };
+    font.presets = {{"split", 0, 1, {{0}}},
+                    {"wide", 0, 2, {{1, true, 0, 127}}},
+                    {"low half", 0, 3, {{0, true, 0, 63}}}};
+    return font;
+}
+
+// The samples the kept instrument zones play, in order.
+std::vector<unsigned> KeptSamples(const std::vector<uint8_t>& kept) {
+    std::vector<unsigned> samples;
+    for (const auto& gen : Part(kept, "igen", 4)) {
+        if (U16(gen, 0) == 53) {
+            samples.push_back(U16(gen, 2));
+        }
+    }
+    return samples;
+}
+
+KeySet Keys(std::initializer_list<unsigned> keys) {
+    KeySet set;
+    for (unsigned key : keys) {
+        set.set(key);
+    }
+    return set;
+}
+
+// Of each instrument, the zones of the keys played, each key range read to
+// its last key inclusive; a range past key 127 is read up to it and said.
+TEST(SoundFontSubset, KeepsTheZonesOfTheKeysPlayed) {
+    const auto list = TwoPresetFont().PresetList();
+    const struct {
+        const char* what;
+        PresetId preset;
+        KeySet keys;
+        std::vector<unsigned> samples;
+        bool pastLastKey;
+    } cases[] = {
+        {"below the split", {0, 1}, Keys({40}), {0}, false},
+        {"the split's lowest key", {0, 1}, Keys({60}), {1}, false},
+        {"the split's highest key", {0, 1}, Keys({59, 127}), {0, 1}, false},
+        {"a zone of one key", {0, 1}, Keys({64}), {1, 2}, false},
+        {"a range past key 127 is read up to it", {0, 2}, Keys({127}), {0}, true},
+        {"ranges starting past key 127, or ending below their start, play none",
+         {0, 2},
+         KeySet().set(),
+         {0},
+         true},
+        {"the preset's zone limits its instrument's keys", {0, 3}, Keys({40, 64}), {0}, false},
+    };
+    for (const auto& c : cases) {
+        const PresetListCut cut = KeepPresets(list, {{c.preset, c.keys}});
+        ASSERT_TRUE(cut.body.has_value()) << c.what << ": " << cut.problem;
+        EXPECT_EQ(KeptSamples(*cut.body), c.samples) << c.what;
+        EXPECT_EQ(cut.problem.find("past key 127") != std::string::npos, c.pastLastKey)
+            << c.what << ": " << cut.problem;
+        EXPECT_EQ(cut.found, (std::vector<PresetId>{c.preset})) << c.what;
+    }
+}
+
+// A list whose records or indices do not hold together is refused whole:
+// every index must point inside the part it indexes, and every part must be
+// a whole number of records.
+TEST(SoundFontSubset, RefusesAListWhoseIndicesOrPartsDoNotHold) {
+    const auto list = TwoPresetFont().PresetList();
+    const auto count = [&](const char* part, size_t record) {
+        return unsigned(Part(list, part, record).size());
+    };
+    const struct {
+        const char* what;
+        const char* part;
+        size_t record;
+        size_t index;  // of the record; -1: the closing one
+        size_t field;
+        unsigned value;
+    } cases[] = {
+        {"the closing preset's zones end past the bags", "phdr", 38, size_t(-1), 24,
+         count("pbag", 4)},
+        {"a preset's zones start before the last one's", "phdr", 38, 2, 24, 0},
+        {"the closing instrument's zones end past the bags", "inst", 22, size_t(-1), 20,
+         count("ibag", 4)},
+        {"a preset zone's generators end past the part", "pbag", 4, size_t(-1), 0,
+         count("pgen", 4)},
+        {"an instrument zone's modulators end past the part", "ibag", 4, size_t(-1), 2,
+         count("imod", 10)},
+        {"a zone names an instrument past the last", "pgen", 4, 2, 2, count("inst", 22) - 1},
+    };
+    const PresetId wanted{0, 2};
+    ASSERT_TRUE(KeepPresets(list, {{wanted}}).body.has_value());
+    for (const auto& c : cases) {
+        auto broken = list;
+        const size_t index =
+            c.index == size_t(-1) ? Part(list, c.part, c.record).size() - 1 : c.index;
+        Set16(broken, RecordsOf(list, c.part) + index * c.record + c.field, c.value);
+        const PresetListCut cut = KeepPresets(broken, {{wanted}});
+        EXPECT_FALSE(cut.body.has_value()) << c.what;
+        EXPECT_FALSE(cut.problem.empty()) << c.what;
+    }
+    // A part of a size that is no whole number of its records, the rest in
+    // its place.
+    for (const char* part : {"pbag", "pgen", "ibag", "shdr"}) {
+        auto odd = list;
+        const size_t at = RecordsOf(list, part) - 4;
+        Set16(odd, at, U16(odd, at) + 2);
+        odd.insert(odd.begin() + long(at + 4), {0, 0});
+        EXPECT_FALSE(KeepPresets(odd, {{wanted}}).body.has_value()) << part << " of an odd size";
+    }
+}
+
+// The bytes of a file, read as FindPresetList reads.
+std::optional<ChunkPlace> FindIn(const std::vector<uint8_t>& file, std::string* why) {
+    return FindPresetList(
+        file.size(),
+        [&file](uint64_t at, uint8_t* to, size_t count) {
+            if (at > file.size() || count > file.size() - at) {
+                return false;
+            }
+            std::memcpy(to, file.data() + at, count);
+            return true;
+        },
+        why);
+}
+
+size_t PresetListAt(const std::vector<uint8_t>& file) {
+    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    return bytes.find("pdta") - 8;
+}
+
+// The preset list is found wherever it stands among the file's chunks,
+// past every pad byte of an odd-sized chunk, with what follows it.
+TEST(SoundFontSubset, FindsThePresetListWhereverItStands) {
+    const auto font = testing::OneToneFont({{0, 5}});
+    auto trailing = font;
+    trailing.afterPresetList = {{"note", {1, 2, 3}}, {"more", {4, 5}}};
+    auto oddBefore = font;
+    oddBefore.beforePresetList = {{"odd ", {1, 2, 3}}, {"one ", {9}}};
+    const struct {
+        const char* what;
+        testing::SmallSoundFont font;
+        size_t after;  // the bytes of chunks after the list
+    } cases[] = {
+        {"the list ends the file", font, 0},
+        {"chunks follow the list", trailing, 8 + 3 + 1 + 8 + 2},
+        {"odd-sized chunks before the list, each with its pad byte", oddBefore, 0},
+    };
+    for (const auto& c : cases) {
+        const auto file = c.font.Bytes();
+        std::string why;
+        const auto place = FindIn(file, &why);
+        ASSERT_TRUE(place.has_value()) << c.what << ": " << why;
+        EXPECT_EQ(place->offset, PresetListAt(file)) << c.what;
+        EXPECT_EQ(place->size, c.font.PresetList().size() + 4) << c.what;
+        EXPECT_EQ(place->end, file.size() - c.after) << c.what;
+        EXPECT_EQ(place->fileEnd, file.size()) << c.what;
+    }
+}
+
+TEST(SoundFontSubset, RefusesAFileThatIsNoWholeSoundFont) {
+    const auto file = testing::OneToneFont({{0, 5}}).Bytes();
+    auto cutShort = file;
+    cutShort.resize(file.size() - 10);
+    auto longer = file;
+    longer.insert(longer.end(), 6, 0);
+    auto wave = file;
+    std::memcpy(&wave[8], "WAVE", 4);
+    auto noList = file;
+    std::memcpy(&noList[PresetListAt(file) + 8], "xdta", 4);
+    auto chunkPastEnd = file;
+    const size_t samples =
+        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).find("sdta");
+    Set16(chunkPastEnd, samples - 2, 0xFFFF);  // the sample list's size, high half
+    for (const auto& [what, bytes] : {std::pair{"cut short", cutShort},
+                                      {"longer than its RIFF length", longer},
+                                      {"not a soundfont", wave},
+                                      {"no preset list", noList},
+                                      {"a chunk past the end", chunkPastEnd}}) {
+        std::string why;
+        EXPECT_FALSE(FindIn(bytes, &why).has_value()) << what;
+        EXPECT_FALSE(why.empty()) << what;
+    }
+}
+
+// Through the engine's own reading: a font of each layout is cut down and
+// the synthesiser reads the cut-down font, holding just the preset asked
+// for, and plays it.
+TEST(SoundFontSubset, TheSynthesiserPlaysTheCutDownFontOfEachLayout) {
+    auto font = testing::OneToneFont({{0, 5}, {0, 6}, {128, 0}});
+    auto trailing = font;
+    trailing.afterPresetList = {{"note", {1, 2, 3}}};
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("velmorine-layouts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    ReadSoundFontsThroughSubsets(synth, settings);
+    for (const auto& [what, layout] :
+         {std::pair{"plain", font}, {"a chunk after the list", trailing}}) {
+        const std::string path = (dir / "font.sf2").string();
+        testing::WriteFile(path, layout.Bytes());
+        const SubsetFile subset = AddSubset(path, {{{0, 6}}, {{0, 99}}});
+        ASSERT_TRUE(subset.name.has_value()) << what << ": " << subset.problem;
+        EXPECT_EQ(subset.found, (std::vector<PresetId>{{0, 6}})) << what;
+        const int id = fluid_synth_sfload(synth, subset.name->c_str(), 1);
+        ASSERT_NE(id, FLUID_FAILED) << what;
+        std::vector<int> programs;
+        fluid_sfont_t* sfont = fluid_synth_get_sfont_by_id(synth, id);
+        fluid_sfont_iteration_start(sfont);
+        while (fluid_preset_t* preset = fluid_sfont_iteration_next(sfont)) {
+            programs.push_back(fluid_preset_get_num(preset));
+        }
+        EXPECT_EQ(programs, std::vector<int>{6}) << what;
+        fluid_synth_program_change(synth, 0, 6);
+        fluid_synth_noteon(synth, 0, 69, 100);
+        std::vector<float> left(2048), right(2048);
+        fluid_synth_write_float(synth, 2048, left.data(), 0, 1, right.data(), 0, 1);
+        EXPECT_GT(*std::max_element(left.begin(), left.end()), 0.01f) << what;
+        fluid_synth_all_sounds_off(synth, -1);
+        fluid_synth_write_float(synth, 64, left.data(), 0, 1, right.data(), 0, 1);
+        fluid_synth_unset_program(synth, 0);
+        fluid_synth_sfunload(synth, id, 1);
+    }
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    std::filesystem::remove_all(dir);
 }
 
 // With the real soundfont, when it is installed: the synthesiser reads the
@@ -173,7 +430,7 @@ TEST(SoundFontSubset, TheSynthesiserReadsTheCutDownSoundFont) {
     if (!std::filesystem::exists(font)) {
         GTEST_SKIP() << font << " is not installed";
     }
-    const auto name = AddSubset(font, {{{0, 80}}, {{128, 0}}});
+    const auto name = AddSubset(font, {{{0, 80}}, {{128, 0}}}).name;
     ASSERT_TRUE(name.has_value());
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -243,7 +500,7 @@ TEST(SoundFontSubset, TheGamesTuneSoundsTheSameFromTheCutDownSoundFont) {
             WantedPreset{{p.channel == 9 ? uint16_t(128) : p.bank, p.program}, keys[p.channel]});
     }
     ASSERT_GE(wanted.size(), 2u);
-    const auto name = AddSubset(font, wanted);
+    const auto name = AddSubset(font, wanted).name;
     ASSERT_TRUE(name.has_value());
     const auto whole = Render(font, tune, 12);
     const auto cut = Render(*name, tune, 12);

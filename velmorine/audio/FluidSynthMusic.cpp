@@ -31,6 +31,8 @@
 #include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/PlayerGate.h"
 #include "velmorine/audio/SoundFontFiles.h"
+#include "velmorine/audio/SoundFontStack.h"
+#include "velmorine/audio/SynthesiserMessages.h"
 #include "velmorine/audio/TunePrograms.h"
 
 namespace velmorine::audio {
@@ -52,8 +54,6 @@ constexpr int kPolyphony = 128;
 constexpr auto kFadeWait = std::chrono::milliseconds(200);
 constexpr uint8_t kDrumChannel = 9;
 constexpr uint16_t kDrumBank = 128;
-
-void Quiet(int, const char*, void*) {}
 
 class FluidSynthMusic final : public MusicRoute {
   public:
@@ -212,9 +212,7 @@ class FluidSynthMusic final : public MusicRoute {
     }
 
     bool MakeSynthesiser() {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-            fluid_set_log_function(level, Quiet, nullptr);
-        }
+        RouteSynthesiserMessages();
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) {
             failure_ = "the synthesiser cannot start";
@@ -242,26 +240,14 @@ class FluidSynthMusic final : public MusicRoute {
             return false;
         }
         ReadSoundFontsThroughSubsets(synth_, settings_);
-        return true;
-    }
-
-    // The soundfonts whole, when the first cannot be cut down.
-    bool LoadWholeSoundFonts() {
-        whole_ = true;
-        bool any = false;
-        for (const std::string& font : soundFonts_) {
-            // No instrument is chosen yet: each tune chooses its own.
-            any = fluid_synth_sfload(synth_, font.c_str(), 0) != FLUID_FAILED || any;
-        }
-        return any;
+        fonts_.emplace(synth_, soundFonts_);
+        return fonts_->Open(&failure_);
     }
 
     // Makes the presets of `programs` available for the keys their channels
-    // play: what is not read yet comes from a soundfont cut down to it.
-    bool LoadPresets(const std::vector<TuneProgram>& programs, const std::array<KeySet, 16>& keys) {
-        if (whole_) {
-            return true;
-        }
+    // play: what is not read yet comes from the soundfonts cut down to it.
+    bool LoadPresets(const std::vector<TuneProgram>& programs, const std::array<KeySet, 16>& keys,
+                     std::string* why) {
         std::vector<WantedPreset> wanted;
         const auto need = [&](PresetId id, const KeySet& played) {
             const auto found = std::find_if(wanted.begin(), wanted.end(),
@@ -279,34 +265,7 @@ class FluidSynthMusic final : public MusicRoute {
             need(p.channel == kDrumChannel ? PresetId{kDrumBank, 0} : PresetId{0, p.program},
                  played);
         }
-        std::vector<WantedPreset> missing;
-        for (const WantedPreset& w : wanted) {
-            const auto read = std::find_if(loaded_.begin(), loaded_.end(),
-                                           [&w](const WantedPreset& l) { return l.id == w.id; });
-            const KeySet have = read == loaded_.end() ? KeySet() : read->keys;
-            if ((w.keys & ~have).any()) {
-                missing.push_back(WantedPreset{w.id, w.keys | have});
-            }
-        }
-        if (missing.empty()) {
-            return true;
-        }
-        const auto name = AddSubset(soundFonts_[0], missing);
-        if (name && fluid_synth_sfload(synth_, name->c_str(), 0) != FLUID_FAILED) {
-            // The newest soundfont is the one the synthesiser looks in first.
-            for (const WantedPreset& m : missing) {
-                const auto read =
-                    std::find_if(loaded_.begin(), loaded_.end(),
-                                 [&m](const WantedPreset& l) { return l.id == m.id; });
-                if (read == loaded_.end()) {
-                    loaded_.push_back(m);
-                } else {
-                    read->keys = m.keys;
-                }
-            }
-            return true;
-        }
-        return LoadWholeSoundFonts();
+        return fonts_->Load(wanted, why);
     }
 
     // Loads the tune's instruments, then makes its player, playing.
@@ -316,8 +275,9 @@ class FluidSynthMusic final : public MusicRoute {
         }
         const std::span<const uint8_t> tune(request.tune.data(), request.tune.size());
         const auto programs = ProgramsOfTune(tune);
-        if (!LoadPresets(programs, KeysOfTune(tune))) {
-            Fail("cannot read the soundfont \"" + soundFonts_[0] + "\"");
+        std::string why;
+        if (!LoadPresets(programs, KeysOfTune(tune), &why)) {
+            Fail(why);
             return nullptr;
         }
         int channel = kFirstPreloadChannel;
@@ -380,8 +340,7 @@ class FluidSynthMusic final : public MusicRoute {
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     // Only on the loader thread.
-    std::vector<WantedPreset> loaded_;  // the presets read so far, with their keys
-    bool whole_ = false;                // the soundfonts were read whole
+    std::optional<SoundFontStack> fonts_;
 
     // Where the synthesiser is rendered and its players made and deleted.
     PlayerGate gate_;

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,26 +13,46 @@
 namespace velmorine::audio {
 namespace {
 
+// The file as the synthesiser sees it: the real file's bytes up to its
+// preset list, the new list, and the real file's chunks after the old list.
 struct Subset {
     std::string path;
-    uint64_t kept = 0;          // bytes of the real file used as they are
-    std::vector<uint8_t> tail;  // the new preset list, after them
+    uint64_t kept = 0;          // bytes of the real file before the list
+    std::vector<uint8_t> list;  // the new preset list
+    uint64_t afterAt = 0;       // where the chunks after the old list start
+    uint64_t afterSize = 0;     // and their length
     uint8_t riffSize[4] = {};   // the file's new length field (bytes 4..7)
-    uint64_t Size() const { return kept + tail.size(); }
+    uint64_t Size() const { return kept + list.size() + afterSize; }
 };
 
 std::mutex subsetsMutex;
-// Never removed: an open file points into its entry.
+// An open file points into its entry: an entry is removed only when the
+// synthesiser holds none open.
 std::map<std::string, std::unique_ptr<const Subset>> subsets;
+uint64_t subsetsMade = 0;  // names are never given twice
 
 struct OpenSubset {
     const Subset* subset;
     std::FILE* file = nullptr;
     uint64_t at = 0;
+    std::unique_ptr<Subset> own;  // a file read as it is
 };
 
 bool ReadFileAt(std::FILE* file, uint64_t offset, uint8_t* to, size_t count) {
     return fseeko(file, off_t(offset), SEEK_SET) == 0 && std::fread(to, 1, count, file) == count;
+}
+
+// Any other file is read as it is: a subset that keeps every byte.
+std::unique_ptr<Subset> WholeFile(std::FILE* file) {
+    auto whole = std::make_unique<Subset>();
+    if (fseeko(file, 0, SEEK_END) != 0) {
+        return nullptr;
+    }
+    whole->kept = uint64_t(ftello(file));
+    if (whole->kept >= 8 && !ReadFileAt(file, 4, whole->riffSize, 4)) {
+        return nullptr;
+    }
+    return whole;
 }
 
 void* Open(const char* name) {
@@ -38,44 +60,62 @@ void* Open(const char* name) {
     {
         std::lock_guard lock(subsetsMutex);
         const auto found = subsets.find(name);
-        if (found == subsets.end()) {
-            return nullptr;
-        }
-        subset = found->second.get();
+        subset = found == subsets.end() ? nullptr : found->second.get();
     }
-    std::FILE* file = std::fopen(subset->path.c_str(), "rb");
+    std::FILE* file = std::fopen(subset != nullptr ? subset->path.c_str() : name, "rb");
     if (file == nullptr) {
         return nullptr;
     }
-    return new OpenSubset{subset, file, 0};
+    auto* open = new OpenSubset{subset, file, 0, nullptr};
+    if (subset == nullptr) {
+        open->own = WholeFile(file);
+        open->subset = open->own.get();
+        if (open->subset == nullptr) {
+            std::fclose(file);
+            delete open;
+            return nullptr;
+        }
+    }
+    return open;
+}
+
+// Reads `count` bytes at `at` of the subset, from where each part lies.
+bool ReadSubsetAt(const OpenSubset& open, uint64_t at, uint8_t* to, uint64_t count) {
+    const Subset& subset = *open.subset;
+    const uint64_t listEnd = subset.kept + subset.list.size();
+    while (count > 0) {
+        uint64_t n = 0;
+        if (at < subset.kept) {
+            n = std::min(count, subset.kept - at);
+            if (!ReadFileAt(open.file, at, to, size_t(n))) {
+                return false;
+            }
+            for (uint64_t i = std::max<uint64_t>(at, 4); i < std::min<uint64_t>(at + n, 8); ++i) {
+                to[i - at] = subset.riffSize[i - 4];
+            }
+        } else if (at < listEnd) {
+            n = std::min(count, listEnd - at);
+            std::memcpy(to, subset.list.data() + (at - subset.kept), size_t(n));
+        } else {
+            n = count;
+            if (!ReadFileAt(open.file, subset.afterAt + (at - listEnd), to, size_t(n))) {
+                return false;
+            }
+        }
+        to += n;
+        at += n;
+        count -= n;
+    }
+    return true;
 }
 
 int Read(void* buffer, fluid_long_long_t count, void* handle) {
     auto& open = *static_cast<OpenSubset*>(handle);
-    const Subset& subset = *open.subset;
-    if (count < 0 || uint64_t(count) > subset.Size() - open.at) {
+    if (count < 0 || uint64_t(count) > open.subset->Size() - open.at ||
+        !ReadSubsetAt(open, open.at, static_cast<uint8_t*>(buffer), uint64_t(count))) {
         return FLUID_FAILED;
     }
-    auto* to = static_cast<uint8_t*>(buffer);
-    uint64_t at = open.at;
-    uint64_t left = uint64_t(count);
-    if (at < subset.kept) {
-        const uint64_t n = std::min(left, subset.kept - at);
-        if (!ReadFileAt(open.file, at, to, size_t(n))) {
-            return FLUID_FAILED;
-        }
-        for (uint64_t i = std::max<uint64_t>(at, 4); i < std::min<uint64_t>(at + n, 8); ++i) {
-            to[i - at] = subset.riffSize[i - 4];
-        }
-        to += n;
-        at += n;
-        left -= n;
-    }
-    if (left > 0) {
-        std::memcpy(to, subset.tail.data() + (at - subset.kept), size_t(left));
-        at += left;
-    }
-    open.at = at;
+    open.at += uint64_t(count);
     return FLUID_OK;
 }
 
@@ -110,41 +150,59 @@ int Close(void* handle) {
 
 }  // namespace
 
-std::optional<std::string> AddSubset(const std::string& path,
-                                     const std::vector<WantedPreset>& presets) {
+SubsetFile AddSubset(const std::string& path, const std::vector<WantedPreset>& presets) {
+    SubsetFile result;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return std::nullopt;
+        result.problem = std::strerror(errno);
+        return result;
     }
-    std::optional<std::vector<uint8_t>> kept;
+    const auto readAt = [file](uint64_t at, uint8_t* to, size_t count) {
+        return ReadFileAt(file, at, to, count);
+    };
+    uint8_t head[12];
+    result.readable =
+        readAt(0, head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+        (std::memcmp(head + 8, "sfbk", 4) == 0 || std::memcmp(head + 8, "DLS ", 4) == 0);
     std::optional<ChunkPlace> place;
     if (fseeko(file, 0, SEEK_END) == 0) {
-        const auto size = uint64_t(ftello(file));
-        place = FindPresetList(size, [file](uint64_t at, uint8_t* to, size_t count) {
-            return ReadFileAt(file, at, to, count);
-        });
+        place = FindPresetList(uint64_t(ftello(file)), readAt, &result.problem);
+    } else {
+        result.problem = std::strerror(errno);
     }
+    PresetListCut cut;
     if (place && place->size >= 4) {
         std::vector<uint8_t> list(place->size);
-        if (ReadFileAt(file, place->offset + 8, list.data(), list.size()) &&
-            std::memcmp(list.data(), "pdta", 4) == 0) {
-            kept = KeepPresets({list.data() + 4, list.size() - 4}, presets);
+        if (!readAt(place->offset + 8, list.data(), list.size())) {
+            cut.problem = "the file cannot be read";
+        } else {
+            cut = KeepPresets({list.data() + 4, list.size() - 4}, presets);
         }
+        result.problem = cut.problem;
+    } else if (place) {
+        result.problem = "its preset list is empty";
     }
     std::fclose(file);
-    if (!kept) {
-        return std::nullopt;
+    if (!cut.body) {
+        return result;
+    }
+    result.cuttable = true;
+    result.found = cut.found;
+    if (cut.found.empty()) {
+        return result;
     }
     auto subset = std::make_unique<Subset>();
     subset->path = path;
     subset->kept = place->offset;
-    const auto body = uint32_t(kept->size() + 4);
-    subset->tail = {'L', 'I', 'S', 'T'};
+    const auto body = uint32_t(cut.body->size() + 4);
+    subset->list = {'L', 'I', 'S', 'T'};
     for (int i = 0; i < 4; ++i) {
-        subset->tail.push_back(uint8_t(body >> (8 * i)));
+        subset->list.push_back(uint8_t(body >> (8 * i)));
     }
-    subset->tail.insert(subset->tail.end(), {'p', 'd', 't', 'a'});
-    subset->tail.insert(subset->tail.end(), kept->begin(), kept->end());
+    subset->list.insert(subset->list.end(), {'p', 'd', 't', 'a'});
+    subset->list.insert(subset->list.end(), cut.body->begin(), cut.body->end());
+    subset->afterAt = place->end;
+    subset->afterSize = place->fileEnd - place->end;
     const uint64_t riff = subset->Size() - 8;
     for (int i = 0; i < 4; ++i) {
         subset->riffSize[i] = uint8_t(riff >> (8 * i));
@@ -153,10 +211,15 @@ std::optional<std::string> AddSubset(const std::string& path,
     // A name that is no file's: the synthesiser shows it in nothing the
     // user sees.
     char number[32];
-    std::snprintf(number, sizeof number, "%zu", subsets.size() + 1);
-    std::string name = std::string("velmorine-subset-") + number + ":" + path;
-    subsets.emplace(name, std::move(subset));
-    return name;
+    std::snprintf(number, sizeof number, "%llu", static_cast<unsigned long long>(++subsetsMade));
+    result.name = std::string("velmorine-subset-") + number + ":" + path;
+    subsets.emplace(*result.name, std::move(subset));
+    return result;
+}
+
+void RemoveSubset(const std::string& name) {
+    std::lock_guard lock(subsetsMutex);
+    subsets.erase(name);
 }
 
 void ReadSoundFontsThroughSubsets(fluid_synth_t* synth, fluid_settings_t* settings) {

@@ -1,8 +1,8 @@
 // The synthesiser reads soundfonts through these: a name made by
 // AddSubset stands for a soundfont file cut down to some of its presets
-// (SoundFontSubset.h), read from the real file as it is up to its preset
-// list and from memory after it; any other name is left to the
-// synthesiser's own file reading.
+// (SoundFontSubset.h), read from the real file as it is before and after
+// its preset list, and the new list from memory; any other name is read as
+// the file it names.
 #pragma once
 
 #include <fluidsynth.h>
@@ -15,14 +15,32 @@
 
 namespace velmorine::audio {
 
-// A new name for the soundfont at `path` holding only `presets` (and the
-// instruments they use), or nothing when the file is not one that can be
-// cut down. The name stays valid for the rest of the process: the
-// synthesiser reopens it to read samples.
-std::optional<std::string> AddSubset(const std::string& path,
-                                     const std::vector<WantedPreset>& presets);
+struct SubsetFile {
+    // The file is a soundfont that can be cut down.
+    bool cuttable = false;
+    // The file is one the synthesiser may read whole: it opens, and is a
+    // RIFF file of a kind the synthesiser reads (a SoundFont 2 or DLS file).
+    bool readable = false;
+    // A new name for the soundfont holding only the presets asked for that
+    // it has (and the instruments they use); nothing when it has none of
+    // them or cannot be cut down. The name stays valid until RemoveSubset:
+    // the synthesiser reopens it to read samples.
+    std::optional<std::string> name;
+    // Of the presets asked for, those the file holds, in the order asked.
+    std::vector<PresetId> found;
+    // Why the file cannot be cut down; or, when it can, a value of it that
+    // was read leniently. Empty when there is nothing to say.
+    std::string problem;
+};
 
-// Makes `synth` read soundfonts through these names first.
+// The soundfont at `path` cut down to `presets`.
+SubsetFile AddSubset(const std::string& path, const std::vector<WantedPreset>& presets);
+
+// Forgets a name made by AddSubset, once the synthesiser has let go of the
+// soundfont read through it.
+void RemoveSubset(const std::string& name);
+
+// Makes `synth` read soundfonts through these.
 void ReadSoundFontsThroughSubsets(fluid_synth_t* synth, fluid_settings_t* settings);
 
 }  // namespace velmorine::audio

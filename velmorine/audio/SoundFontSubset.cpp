@@ -4,20 +4,64 @@
 #include <array>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 namespace velmorine::audio {
 namespace {
 
-// The nine sub-chunks of a preset data list, in their order, with the size
-// of one record of each.
-constexpr std::array<std::string_view, 9> kNames = {"phdr", "pbag", "pmod", "pgen", "inst",
-                                                    "ibag", "imod", "igen", "shdr"};
-constexpr std::array<size_t, 9> kRecord = {38, 4, 10, 4, 22, 4, 10, 4, 46};
-enum Part { kPhdr, kPbag, kPmod, kPgen, kInst, kIbag, kImod, kIgen, kShdr };
-constexpr uint16_t kKeyRangeGenerator = 43;
-constexpr uint16_t kInstrumentGenerator = 41;
-constexpr uint16_t kSampleGenerator = 53;
+// The records of a preset data list, field by field (little-endian).
+struct PresetHeader {  // name[20], then:
+    static constexpr size_t kSize = 38;
+    static constexpr size_t kProgram = 20;
+    static constexpr size_t kBank = 22;
+    static constexpr size_t kFirstZone = 24;  // library, genre, morphology follow
+};
+struct InstrumentHeader {  // name[20], then:
+    static constexpr size_t kSize = 22;
+    static constexpr size_t kFirstZone = 20;
+};
+struct ZoneRecord {
+    static constexpr size_t kSize = 4;
+    static constexpr size_t kFirstGenerator = 0;
+    static constexpr size_t kFirstModulator = 2;
+};
+struct GeneratorRecord {
+    static constexpr size_t kSize = 4;
+    static constexpr size_t kOperator = 0;
+    static constexpr size_t kAmount = 2;  // a key range: its lowest key, then its highest
+};
+struct ModulatorRecord {
+    static constexpr size_t kSize = 10;
+};
+struct SampleHeader {
+    static constexpr size_t kSize = 46;
+};
+// The generators the cut reads: a zone's key range is its first generator
+// when it has one; a zone that plays something ends with the instrument
+// (preset zones) or sample (instrument zones) it plays.
+constexpr uint16_t kKeyRange = 43;
+constexpr uint16_t kInstrument = 41;
+constexpr uint16_t kSampleId = 53;
+constexpr unsigned kLastKey = 127;
+
+// The nine parts of a preset data list, in their order.
+enum Part { kPhdr, kPbag, kPmod, kPgen, kInst, kIbag, kImod, kIgen, kShdr, kPartCount };
+struct PartLayout {
+    std::string_view name;
+    size_t recordSize;
+};
+constexpr std::array<PartLayout, kPartCount> kLayout = {{
+    {"phdr", PresetHeader::kSize},
+    {"pbag", ZoneRecord::kSize},
+    {"pmod", ModulatorRecord::kSize},
+    {"pgen", GeneratorRecord::kSize},
+    {"inst", InstrumentHeader::kSize},
+    {"ibag", ZoneRecord::kSize},
+    {"imod", ModulatorRecord::kSize},
+    {"igen", GeneratorRecord::kSize},
+    {"shdr", SampleHeader::kSize},
+}};
+// Indices are 16-bit: a part holds at most this many records.
+constexpr size_t kMostRecords = 65536;
 
 uint16_t U16(const uint8_t* p) {
     return uint16_t(p[0] | p[1] << 8);
@@ -32,22 +76,84 @@ void PutU16(uint8_t* p, size_t value) {
     p[1] = uint8_t(value >> 8);
 }
 
+bool IsWord(const uint8_t* p, std::string_view word) {
+    return std::memcmp(p, word.data(), word.size()) == 0;
+}
+
 // The records of one part, the closing record included.
 struct Records {
     std::span<const uint8_t> bytes;
-    size_t size = 0;  // of one record
+    size_t size = 1;  // of one record
     size_t Count() const { return bytes.size() / size; }
     const uint8_t* At(size_t i) const { return bytes.data() + i * size; }
+    const uint8_t* Last() const { return At(Count() - 1); }
 };
 
-// Zones: a header's zones are [index(i), index(i + 1)) of the bag records.
-// Reads a header's first bag from its record (offset `at`); false when the
-// indices do not rise within the bags.
-bool RangesRise(const Records& headers, size_t at, size_t bags) {
+using Parts = std::array<Records, kPartCount>;
+
+// The parts of `pdta`, each a whole number of records with its closing one;
+// nothing, saying why, when they are not all there in their order.
+std::optional<Parts> ReadParts(std::span<const uint8_t> pdta, std::string* why) {
+    Parts parts;
+    size_t at = 0;
+    for (size_t i = 0; i < kPartCount; ++i) {
+        const PartLayout& layout = kLayout[i];
+        if (pdta.size() - at < 8 || !IsWord(&pdta[at], layout.name)) {
+            *why = "its preset list has no \"" + std::string(layout.name) + "\" part where due";
+            return std::nullopt;
+        }
+        const uint32_t size = U32(&pdta[at + 4]);
+        at += 8;
+        if (size > pdta.size() - at) {
+            *why = "its \"" + std::string(layout.name) + "\" part runs past the preset list";
+            return std::nullopt;
+        }
+        if (size % layout.recordSize != 0 || size / layout.recordSize < 1 ||
+            size / layout.recordSize > kMostRecords) {
+            *why = "its \"" + std::string(layout.name) + "\" part is not a whole number of records";
+            return std::nullopt;
+        }
+        parts[i] = Records{pdta.subspan(at, size), layout.recordSize};
+        at += size;
+    }
+    return parts;
+}
+
+// One of the two levels of zones: headers (presets or instruments), header
+// h owning the zones [FirstZone(h), FirstZone(h + 1)), zone z owning the
+// generators and modulators from its own first ones to the next zone's.
+struct Level {
+    Records headers, zones, modulators, generators;
+    size_t firstZoneField = 0;  // of a header record
+    uint16_t plays = 0;         // the generator that ends a zone that plays something
+
+    size_t FirstZone(size_t header) const { return U16(headers.At(header) + firstZoneField); }
+    size_t FirstGenerator(size_t zone) const {
+        return U16(zones.At(zone) + ZoneRecord::kFirstGenerator);
+    }
+    size_t FirstModulator(size_t zone) const {
+        return U16(zones.At(zone) + ZoneRecord::kFirstModulator);
+    }
+};
+
+Level PresetLevel(const Parts& parts) {
+    return {parts[kPhdr], parts[kPbag], parts[kPmod], parts[kPgen], PresetHeader::kFirstZone,
+            kInstrument};
+}
+
+Level InstrumentLevel(const Parts& parts) {
+    return {parts[kInst], parts[kIbag], parts[kImod], parts[kIgen], InstrumentHeader::kFirstZone,
+            kSampleId};
+}
+
+// True when the index at `field` of each record rises and points into the
+// `count` records of the part it indexes: the closing records give each
+// last range its end, so every range lies inside its part.
+bool IndicesRise(const Records& records, size_t field, size_t count) {
     size_t last = 0;
-    for (size_t i = 0; i < headers.Count(); ++i) {
-        const size_t first = U16(headers.At(i) + at);
-        if (first < last || first >= bags) {
+    for (size_t i = 0; i < records.Count(); ++i) {
+        const size_t first = U16(records.At(i) + field);
+        if (first < last || first >= count) {
             return false;
         }
         last = first;
@@ -55,24 +161,71 @@ bool RangesRise(const Records& headers, size_t at, size_t bags) {
     return true;
 }
 
+bool IndicesHold(const Level& level) {
+    return IndicesRise(level.headers, level.firstZoneField, level.zones.Count()) &&
+           IndicesRise(level.zones, ZoneRecord::kFirstGenerator, level.generators.Count()) &&
+           IndicesRise(level.zones, ZoneRecord::kFirstModulator, level.modulators.Count());
+}
+
+// The keys a zone plays, and whether it plays something at all rather than
+// being the global zone that only sets defaults.
+struct ZoneKeys {
+    KeySet keys;
+    bool plays = false;
+    bool pastLastKey = false;  // its key range reaches past the last key
+};
+
+ZoneKeys KeysOfZone(const Level& level, size_t zone) {
+    const size_t first = level.FirstGenerator(zone);
+    const size_t end = level.FirstGenerator(zone + 1);
+    ZoneKeys found;
+    found.keys.set();
+    found.plays = first < end && U16(level.generators.At(end - 1)) == level.plays;
+    if (first < end && U16(level.generators.At(first)) == kKeyRange) {
+        const uint8_t* range = level.generators.At(first) + GeneratorRecord::kAmount;
+        found.keys.reset();
+        // The synthesiser plays no key past the last: a range is read up to it.
+        found.pastLastKey = range[0] > kLastKey || range[1] > kLastKey;
+        for (unsigned key = range[0]; key <= std::min<unsigned>(range[1], kLastKey); ++key) {
+            found.keys.set(key);
+        }
+    }
+    return found;
+}
+
+// Collects records of one part into the new list.
 class Writer {
   public:
-    void Record(const uint8_t* record, size_t size) {
-        out_.insert(out_.end(), record, record + size);
+    explicit Writer(size_t recordSize) : size_(recordSize) {}
+    void Copy(const uint8_t* record) { out_.insert(out_.end(), record, record + size_); }
+    // A copy of `record` with the 16-bit index at `field` set to `index`.
+    void CopyIndexed(const uint8_t* record, size_t field, size_t index) {
+        Copy(record);
+        SetInLast(field, index);
     }
-    // A copy of `record` with its 16-bit index at `at` set to `index`.
-    void Indexed(const uint8_t* record, size_t size, size_t at, size_t index) {
-        Record(record, size);
-        PutU16(out_.data() + out_.size() - size + at, index);
+    // Sets the 16-bit index at `field` of the record written last.
+    void SetInLast(size_t field, size_t index) {
+        PutU16(out_.data() + out_.size() - size_ + field, index);
     }
-    size_t Count(size_t size) const { return out_.size() / size; }
-    std::vector<uint8_t>& Bytes() { return out_; }
+    size_t Count() const { return out_.size() / size_; }
+    const std::vector<uint8_t>& Bytes() const { return out_; }
 
   private:
+    size_t size_;
     std::vector<uint8_t> out_;
 };
 
-void PutChunk(std::vector<uint8_t>& out, std::string_view name, const std::vector<uint8_t>& body) {
+// The new records of one level.
+struct LevelWriter {
+    Writer headers, zones, modulators, generators;
+    explicit LevelWriter(size_t headerSize)
+        : headers(headerSize),
+          zones(ZoneRecord::kSize),
+          modulators(ModulatorRecord::kSize),
+          generators(GeneratorRecord::kSize) {}
+};
+
+void PutChunk(std::vector<uint8_t>& out, std::string_view name, std::span<const uint8_t> body) {
     out.insert(out.end(), name.begin(), name.end());
     const auto size = uint32_t(body.size());
     for (int i = 0; i < 4; ++i) {
@@ -81,179 +234,223 @@ void PutChunk(std::vector<uint8_t>& out, std::string_view name, const std::vecto
     out.insert(out.end(), body.begin(), body.end());
 }
 
-}  // namespace
+// Builds the new list: the presets kept, then the instruments they use, in
+// the order first used, each with the zones of the keys it is played with.
+class PresetListCutter {
+  public:
+    explicit PresetListCutter(const Parts& parts)
+        : parts_(parts),
+          presets_(PresetLevel(parts)),
+          instruments_(InstrumentLevel(parts)),
+          newPresets_(PresetHeader::kSize),
+          newInstruments_(InstrumentHeader::kSize) {}
 
-std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
-                                                const std::vector<WantedPreset>& wanted) {
-    std::array<Records, 9> parts;
-    size_t at = 0;
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        if (pdta.size() - at < 8 ||
-            std::string_view(reinterpret_cast<const char*>(&pdta[at]), 4) != kNames[i]) {
-            return std::nullopt;
-        }
-        const uint32_t size = U32(&pdta[at + 4]);
-        at += 8;
-        if (size > pdta.size() - at || size % kRecord[i] != 0 || size / kRecord[i] < 1 ||
-            size / kRecord[i] > 65536) {
-            return std::nullopt;
-        }
-        parts[i] = Records{pdta.subspan(at, size), kRecord[i]};
-        at += size;
-    }
-    const Records& phdr = parts[kPhdr];
-    const Records& pbag = parts[kPbag];
-    const Records& inst = parts[kInst];
-    const Records& ibag = parts[kIbag];
-    // Every index within the part it points into (the closing records give
-    // each last range its end).
-    if (!RangesRise(phdr, 24, pbag.Count()) || !RangesRise(inst, 20, ibag.Count())) {
-        return std::nullopt;
-    }
-    for (const auto& [bags, gens, mods] : {std::tuple{&pbag, &parts[kPgen], &parts[kPmod]},
-                                           std::tuple{&ibag, &parts[kIgen], &parts[kImod]}}) {
-        if (!RangesRise(*bags, 0, gens->Count()) || !RangesRise(*bags, 2, mods->Count())) {
-            return std::nullopt;
-        }
+    bool IndicesHold() const {
+        return audio::IndicesHold(presets_) && audio::IndicesHold(instruments_);
     }
 
-    Writer newPhdr, newPbag, newPmod, newPgen, newInst, newIbag, newImod, newIgen;
-    std::vector<size_t> instruments;     // kept, by their old index
-    std::vector<KeySet> instrumentKeys;  // the keys each kept one is played with
-    const auto keepInstrument = [&](size_t old, const KeySet& keys) {
-        const auto found = std::find(instruments.begin(), instruments.end(), old);
-        if (found != instruments.end()) {
-            instrumentKeys[size_t(found - instruments.begin())] |= keys;
-            return size_t(found - instruments.begin());
-        }
-        instruments.push_back(old);
-        instrumentKeys.push_back(keys);
-        return instruments.size() - 1;
-    };
-    // The keys of zone z (a key range is its first generator), and whether
-    // it plays something (its last generator names what: `link`) rather
-    // than being the global zone that only sets defaults.
-    const auto zoneKeys = [](const Records& bags, const Records& gens, size_t z, uint16_t link) {
-        const size_t first = U16(bags.At(z));
-        const size_t end = U16(bags.At(z + 1));
-        KeySet keys;
-        keys.set();
-        if (first < end && U16(gens.At(first)) == kKeyRangeGenerator) {
-            keys.reset();
-            const uint8_t* range = gens.At(first) + 2;
-            for (unsigned key = range[0]; key <= std::min<unsigned>(range[1], 127); ++key) {
-                keys.set(key);
+    // The preset of header p, played with `keys`; false when a zone of it
+    // names no instrument of the list.
+    bool KeepPreset(size_t p, const KeySet& keys) {
+        newPresets_.headers.CopyIndexed(presets_.headers.At(p), PresetHeader::kFirstZone,
+                                        newPresets_.zones.Count());
+        bool named = true;
+        CopyZones(presets_, p, keys, newPresets_, [&](const uint8_t* gen, const KeySet& zoneKeys) {
+            if (U16(gen + GeneratorRecord::kOperator) != kInstrument) {
+                newPresets_.generators.Copy(gen);
+                return;
             }
+            const size_t old = U16(gen + GeneratorRecord::kAmount);
+            if (old + 1 >= instruments_.headers.Count()) {
+                named = false;  // past the last instrument, or its closing record
+                return;
+            }
+            newPresets_.generators.CopyIndexed(gen, GeneratorRecord::kAmount,
+                                               KeepInstrument(old, zoneKeys));
+        });
+        return named;
+    }
+
+    void KeepInstruments() {
+        for (size_t i = 0; i < kept_.size(); ++i) {
+            newInstruments_.headers.CopyIndexed(instruments_.headers.At(kept_[i].old),
+                                                InstrumentHeader::kFirstZone,
+                                                newInstruments_.zones.Count());
+            CopyZones(
+                instruments_, kept_[i].old, kept_[i].keys, newInstruments_,
+                [&](const uint8_t* gen, const KeySet&) { newInstruments_.generators.Copy(gen); });
         }
-        const bool plays = first < end && U16(gens.At(end - 1)) == link;
-        return std::pair{keys, plays};
+    }
+
+    // The new list's body, its closing records pointing past the last range
+    // of their parts; the samples' headers as they were.
+    std::vector<uint8_t> Finish() {
+        Close(presets_, newPresets_);
+        Close(instruments_, newInstruments_);
+        std::vector<uint8_t> out;
+        const std::array<const Writer*, kShdr> written = {
+            &newPresets_.headers,        &newPresets_.zones,         &newPresets_.modulators,
+            &newPresets_.generators,     &newInstruments_.headers,   &newInstruments_.zones,
+            &newInstruments_.modulators, &newInstruments_.generators};
+        for (size_t i = 0; i < written.size(); ++i) {
+            PutChunk(out, kLayout[i].name, written[i]->Bytes());
+        }
+        PutChunk(out, kLayout[kShdr].name, parts_[kShdr].bytes);
+        return out;
+    }
+
+    bool PastLastKey() const { return pastLastKey_; }
+
+  private:
+    struct KeptInstrument {
+        size_t old;   // its index in the list read
+        KeySet keys;  // the keys it is played with
     };
-    // Copies the zones [first, last) of bag records `bags` that play one of
-    // `keys` (and the global zone), with their generators and modulators;
-    // `generator` may change each generator, told the keys of its zone.
-    const auto copyZones = [&](const Records& bags, const Records& gens, const Records& mods,
-                               size_t first, size_t last, uint16_t link, const KeySet& keys,
-                               Writer& toBags, Writer& toGens, Writer& toMods,
-                               const auto& generator) {
-        for (size_t z = first; z < last; ++z) {
-            const auto [zone, plays] = zoneKeys(bags, gens, z, link);
-            if (plays && (zone & keys).none()) {
+
+    // The new index of instrument `old`, kept for `keys` as well.
+    size_t KeepInstrument(size_t old, const KeySet& keys) {
+        const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                        [old](const KeptInstrument& k) { return k.old == old; });
+        if (found != kept_.end()) {
+            found->keys |= keys;
+            return size_t(found - kept_.begin());
+        }
+        kept_.push_back({old, keys});
+        return kept_.size() - 1;
+    }
+
+    // Copies the zones of `header` that play one of `keys` (and its global
+    // zone) with their modulators; `generator` copies each generator, told
+    // the keys of its zone that are played.
+    template <typename CopyGenerator>
+    void CopyZones(const Level& level, size_t header, const KeySet& keys, LevelWriter& to,
+                   const CopyGenerator& generator) {
+        for (size_t z = level.FirstZone(header); z < level.FirstZone(header + 1); ++z) {
+            const ZoneKeys zone = KeysOfZone(level, z);
+            if (zone.plays && (zone.keys & keys).none()) {
                 continue;  // a zone of keys the tune never plays
             }
-            toBags.Indexed(bags.At(z), 4, 0, toGens.Count(4));
-            PutU16(toBags.Bytes().data() + toBags.Bytes().size() - 2, toMods.Count(10));
-            for (size_t g = U16(bags.At(z)); g < U16(bags.At(z + 1)); ++g) {
-                generator(gens.At(g), toGens, zone & keys);
+            pastLastKey_ = pastLastKey_ || zone.pastLastKey;
+            CopyZone(level, z, to);
+            for (size_t g = level.FirstGenerator(z); g < level.FirstGenerator(z + 1); ++g) {
+                generator(level.generators.At(g), zone.keys & keys);
             }
-            for (size_t m = U16(bags.At(z) + 2); m < U16(bags.At(z + 1) + 2); ++m) {
-                toMods.Record(mods.At(m), 10);
+            for (size_t m = level.FirstModulator(z); m < level.FirstModulator(z + 1); ++m) {
+                to.modulators.Copy(level.modulators.At(m));
             }
         }
-    };
-    bool broken = false;
-    for (size_t p = 0; p + 1 < phdr.Count(); ++p) {
-        const PresetId id{U16(phdr.At(p) + 22), U16(phdr.At(p) + 20)};
+    }
+
+    // Zone z's record, pointing at where its generators and modulators will go.
+    static void CopyZone(const Level& level, size_t z, LevelWriter& to) {
+        to.zones.CopyIndexed(level.zones.At(z), ZoneRecord::kFirstGenerator, to.generators.Count());
+        to.zones.SetInLast(ZoneRecord::kFirstModulator, to.modulators.Count());
+    }
+
+    static void Close(const Level& level, LevelWriter& to) {
+        to.headers.CopyIndexed(level.headers.Last(), level.firstZoneField, to.zones.Count());
+        to.zones.CopyIndexed(level.zones.Last(), ZoneRecord::kFirstGenerator,
+                             to.generators.Count());
+        to.zones.SetInLast(ZoneRecord::kFirstModulator, to.modulators.Count());
+        to.modulators.Copy(level.modulators.Last());
+        to.generators.Copy(level.generators.Last());
+    }
+
+    const Parts& parts_;
+    Level presets_;
+    Level instruments_;
+    LevelWriter newPresets_;
+    LevelWriter newInstruments_;
+    std::vector<KeptInstrument> kept_;
+    bool pastLastKey_ = false;
+};
+
+// The id of each preset header but the closing one, by its index.
+PresetId IdOf(const Records& headers, size_t p) {
+    return {U16(headers.At(p) + PresetHeader::kBank), U16(headers.At(p) + PresetHeader::kProgram)};
+}
+
+// Of `wanted`, those in `found`, in the order wanted.
+std::vector<PresetId> InWantedOrder(const std::vector<PresetId>& found,
+                                    const std::vector<WantedPreset>& wanted) {
+    std::vector<PresetId> ordered;
+    for (const WantedPreset& w : wanted) {
+        if (std::find(found.begin(), found.end(), w.id) != found.end()) {
+            ordered.push_back(w.id);
+        }
+    }
+    return ordered;
+}
+
+}  // namespace
+
+PresetListCut KeepPresets(std::span<const uint8_t> pdta, const std::vector<WantedPreset>& wanted) {
+    PresetListCut cut;
+    const std::optional<Parts> parts = ReadParts(pdta, &cut.problem);
+    if (!parts) {
+        return cut;
+    }
+    PresetListCutter cutter(*parts);
+    if (!cutter.IndicesHold()) {
+        cut.problem = "a zone of its preset list lies outside the records it points into";
+        return cut;
+    }
+    const Records& headers = (*parts)[kPhdr];
+    std::vector<PresetId> found;
+    for (size_t p = 0; p + 1 < headers.Count(); ++p) {
+        const PresetId id = IdOf(headers, p);
         const auto want = std::find_if(wanted.begin(), wanted.end(),
                                        [id](const WantedPreset& w) { return w.id == id; });
         if (want == wanted.end()) {
             continue;
         }
-        newPhdr.Indexed(phdr.At(p), 38, 24, newPbag.Count(4));
-        copyZones(pbag, parts[kPgen], parts[kPmod], U16(phdr.At(p) + 24), U16(phdr.At(p + 1) + 24),
-                  kInstrumentGenerator, want->keys, newPbag, newPgen, newPmod,
-                  [&](const uint8_t* gen, Writer& to, const KeySet& keys) {
-                      if (U16(gen) != kInstrumentGenerator) {
-                          to.Record(gen, 4);
-                          return;
-                      }
-                      const size_t old = U16(gen + 2);
-                      if (old + 1 >= inst.Count()) {
-                          broken = true;
-                          return;
-                      }
-                      to.Indexed(gen, 4, 2, keepInstrument(old, keys));
-                  });
+        if (!cutter.KeepPreset(p, want->keys)) {
+            cut.problem = "a preset of its preset list names an instrument it does not hold";
+            return cut;
+        }
+        found.push_back(id);
     }
-    // The instruments, in the order first used, with the zones of the keys
-    // they are played with.
-    for (size_t i = 0; i < instruments.size(); ++i) {
-        const size_t old = instruments[i];
-        newInst.Indexed(inst.At(old), 22, 20, newIbag.Count(4));
-        copyZones(ibag, parts[kIgen], parts[kImod], U16(inst.At(old) + 20),
-                  U16(inst.At(old + 1) + 20), kSampleGenerator, instrumentKeys[i], newIbag, newIgen,
-                  newImod,
-                  [](const uint8_t* gen, Writer& to, const KeySet&) { to.Record(gen, 4); });
+    cutter.KeepInstruments();
+    cut.body = cutter.Finish();
+    cut.found = InWantedOrder(found, wanted);
+    if (cutter.PastLastKey()) {
+        cut.problem = "a key range reaches past key 127 and is read up to it";
     }
-    if (broken) {
-        return std::nullopt;
-    }
-    // The closing records, pointing past the last range of their parts.
-    newPhdr.Indexed(phdr.At(phdr.Count() - 1), 38, 24, newPbag.Count(4));
-    newPbag.Indexed(pbag.At(pbag.Count() - 1), 4, 0, newPgen.Count(4));
-    PutU16(newPbag.Bytes().data() + newPbag.Bytes().size() - 2, newPmod.Count(10));
-    newPmod.Record(parts[kPmod].At(parts[kPmod].Count() - 1), 10);
-    newPgen.Record(parts[kPgen].At(parts[kPgen].Count() - 1), 4);
-    newInst.Indexed(inst.At(inst.Count() - 1), 22, 20, newIbag.Count(4));
-    newIbag.Indexed(ibag.At(ibag.Count() - 1), 4, 0, newIgen.Count(4));
-    PutU16(newIbag.Bytes().data() + newIbag.Bytes().size() - 2, newImod.Count(10));
-    newImod.Record(parts[kImod].At(parts[kImod].Count() - 1), 10);
-    newIgen.Record(parts[kIgen].At(parts[kIgen].Count() - 1), 4);
-
-    std::vector<uint8_t> out;
-    std::array<Writer*, 8> written = {&newPhdr, &newPbag, &newPmod, &newPgen,
-                                      &newInst, &newIbag, &newImod, &newIgen};
-    for (size_t i = 0; i < written.size(); ++i) {
-        PutChunk(out, kNames[i], written[i]->Bytes());
-    }
-    PutChunk(out, kNames[kShdr],
-             std::vector<uint8_t>(parts[kShdr].bytes.begin(), parts[kShdr].bytes.end()));
-    return out;
+    return cut;
 }
 
 std::optional<ChunkPlace> FindPresetList(
-    uint64_t fileSize, const std::function<bool(uint64_t, uint8_t*, size_t)>& readAt) {
+    uint64_t fileSize, const std::function<bool(uint64_t, uint8_t*, size_t)>& readAt,
+    std::string* why) {
     uint8_t head[12];
-    if (fileSize < 12 || !readAt(0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "sfbk", 4) != 0 || uint64_t(U32(head + 4)) + 8 != fileSize) {
+    if (fileSize < 12 || !readAt(0, head, 12) || !IsWord(head, "RIFF") ||
+        !IsWord(head + 8, "sfbk")) {
+        *why = "not a SoundFont 2 file";
         return std::nullopt;
     }
-    for (uint64_t at = 12; fileSize - at >= 12;) {
+    const uint64_t end = uint64_t(U32(head + 4)) + 8;
+    if (end != fileSize) {
+        *why = "the file's length is not its RIFF length";
+        return std::nullopt;
+    }
+    for (uint64_t at = 12; end - at >= 12;) {
         if (!readAt(at, head, 12)) {
+            *why = "the file cannot be read";
             return std::nullopt;
         }
         const uint64_t size = U32(head + 4);
-        const uint64_t next = at + 8 + size + (size & 1);
-        if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "pdta", 4) == 0) {
-            if (at + 8 + size != fileSize) {
-                return std::nullopt;
-            }
-            return ChunkPlace{at, uint32_t(size)};
-        }
-        if (next > fileSize) {
+        if (size > end - at - 8) {
+            *why = "a chunk runs past the end of the file";
             return std::nullopt;
+        }
+        // A chunk of an odd size is followed by a pad byte.
+        const uint64_t next = std::min(end, at + 8 + size + (size & 1));
+        if (IsWord(head, "LIST") && IsWord(head + 8, "pdta")) {
+            return ChunkPlace{at, uint32_t(size), next, end};
         }
         at = next;
     }
+    *why = "it has no preset list";
     return std::nullopt;
 }
 

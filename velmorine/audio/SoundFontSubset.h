@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace velmorine::audio {
@@ -32,24 +33,38 @@ struct WantedPreset {
     KeySet keys = KeySet().set();
 };
 
-// The body of a new "pdta" list (what follows the word "pdta"), holding of
-// `pdta` (the same) only the presets in `wanted` and the instruments they
-// use, and of those only the zones that play one of their keys (with each
-// global zone): the samples of the others are never read. Nothing when
-// `pdta` is not a well-formed preset data list.
-std::optional<std::vector<uint8_t>> KeepPresets(std::span<const uint8_t> pdta,
-                                                const std::vector<WantedPreset>& wanted);
+// What KeepPresets made of a preset list.
+struct PresetListCut {
+    // The body of the new "pdta" list (what follows the word "pdta"), or
+    // nothing when the list given is not a well-formed preset data list.
+    std::optional<std::vector<uint8_t>> body;
+    // Of the presets wanted, those the list holds, in the order wanted.
+    std::vector<PresetId> found;
+    // Why there is no body; or, with one, a value of the font that was read
+    // leniently (a key range past the last key), for the user to be told.
+    std::string problem;
+};
 
-// Where a chunk lies in a file.
+// The new preset list holding of `pdta` (the body of a "pdta" list, after
+// its word) only the presets in `wanted` and the instruments they use, and
+// of those only the zones that play one of their keys (with each global
+// zone): the samples of the others are never read.
+PresetListCut KeepPresets(std::span<const uint8_t> pdta, const std::vector<WantedPreset>& wanted);
+
+// Where the preset list lies in a file.
 struct ChunkPlace {
-    uint64_t offset = 0;  // of the list's "LIST" word in the file
-    uint32_t size = 0;    // of the list's body, from its "pdta" word on
+    uint64_t offset = 0;   // of the list's "LIST" word in the file
+    uint32_t size = 0;     // of the list's body, from its "pdta" word on
+    uint64_t end = 0;      // where the chunk after it starts (past a pad byte)
+    uint64_t fileEnd = 0;  // the file's length (its chunks after the list, up to here)
 };
 
 // The place of the "pdta" list in a SoundFont 2 file of `fileSize` bytes,
-// read through `readAt(offset, buffer, count)`. Only a list that ends the
-// file is found: then everything before it can be kept as it is.
+// read through `readAt(offset, buffer, count)`, wherever it stands among the
+// file's chunks. Nothing, saying why in `why`, when the file is not a
+// well-formed RIFF soundfont with such a list.
 std::optional<ChunkPlace> FindPresetList(
-    uint64_t fileSize, const std::function<bool(uint64_t, uint8_t*, size_t)>& readAt);
+    uint64_t fileSize, const std::function<bool(uint64_t, uint8_t*, size_t)>& readAt,
+    std::string* why);
 
 }  // namespace velmorine::audio

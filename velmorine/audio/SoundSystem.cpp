@@ -29,8 +29,8 @@ namespace {
 // samples are decoded to it.
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
-// Several minutes of CD-quality sound; a larger sample file is refused.
-constexpr Sint64 kMaxSampleBytes = 64 << 20;
+// Several minutes of CD-quality sound; a larger sample or tune file is refused.
+constexpr Sint64 kMaxSoundFileBytes = 64 << 20;
 
 enum class DeviceState { kClosed, kOpen, kFailed };
 
@@ -78,17 +78,18 @@ bool Refuse(const char* what) {
     return false;
 }
 
-// The whole file, or nothing when it cannot be read or is too large.
-std::optional<std::vector<uint8_t>> ReadSampleFile(const std::string& path) {
+// The whole of a sample or tune file, or nothing when it cannot be read or
+// is too large.
+std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
     if (in == nullptr) {
         return std::nullopt;
     }
     const Sint64 size = SDL_RWsize(in);
     std::optional<std::vector<uint8_t>> bytes;
-    if (size < 0 || size > kMaxSampleBytes) {
+    if (size < 0 || size > kMaxSoundFileBytes) {
         SDL_SetError("not a readable file of at most %d MiB",
-                     static_cast<int>(kMaxSampleBytes >> 20));
+                     static_cast<int>(kMaxSoundFileBytes >> 20));
     } else {
         bytes.emplace(static_cast<size_t>(size));
         if (size > 0 && SDL_RWread(in, bytes->data(), bytes->size(), 1) != 1) {
@@ -146,7 +147,7 @@ void Release(Sound& sound) {
     sound.device = DeviceState::kClosed;
 }
 
-// The MIDI synthesiser under the mixer runs an OpenMP thread pool whose
+// The music route's MIDI synthesiser runs an OpenMP thread pool whose
 // threads outlive the synthesiser. When the game releases the engine, the
 // runtime of those threads would be unloaded with it while they still run,
 // and the process would crash on its way out; kept loaded, they stay idle
@@ -202,7 +203,7 @@ uint32_t LoadSample(const char* file) {
         return sound.samples.Add(nullptr);
     }
     Mix_Chunk* chunk = nullptr;
-    if (auto bytes = ReadSampleFile(NativePath(file))) {
+    if (auto bytes = ReadSoundFile(NativePath(file))) {
         chunk = DecodeSample(*bytes);
     }
     if (chunk == nullptr) {
@@ -230,7 +231,7 @@ void PlayMusic(const char* file, bool loop) {
     // A damaged tune would lock up the sound device once it loops (see
     // MidiCheck.h): the file is read and checked whole first.
     std::string why;
-    auto bytes = ReadSampleFile(NativePath(file));
+    auto bytes = ReadSoundFile(NativePath(file));
     if (!bytes) {
         why = SDL_GetError();
     } else if (CheckMidiFile({bytes->data(), bytes->size()}, &why)) {

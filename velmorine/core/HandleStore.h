@@ -1,7 +1,8 @@
 // The one way the engine hands out handles: textures, fonts, timers, samples
 // and the backend's textures are each kept in a HandleStore. Handles count up
-// from 1 in the order of adding, every add a new handle; 0 is never one, and
-// a handle is never taken back.
+// from 1 in the order of adding, every add a new handle; 0 is never one. A
+// handle stays valid until TakeAll forgets them all, after which they count
+// from 1 again.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,291 @@
+// The music route with soundfonts the tests write: which font and preset a
+// tune's notes come from, what is read when a font cannot be cut down, and
+// the one line each problem of a font prints.
+#include <fluidsynth.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tests/velmorine_audio/SmallSoundFont.h"
+#include "tests/velmorine_audio/SoundFiles.h"
+#include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/SynthesiserMessages.h"
+
+namespace velmorine::testing {
+namespace {
+
+class SoundFontRoute : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmorine-fonts-" + std::to_string(getpid()) + "-" + test->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = (dir_ / name).string();
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Plays `tune` through `route` and gives the loudest frame of the first
+// `seconds` it renders once sounding (0 when it never sounds).
+float Loudest(audio::MusicRoute& route, const std::vector<uint8_t>& tune, double seconds = 0.3) {
+    std::string why;
+    if (!route.Play(tune, false, &why)) {
+        return 0;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!route.IsSounding() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<float> stereo(2 * 1024);
+    float loudest = 0;
+    for (size_t done = 0; double(done) < seconds * 44100; done += 1024) {
+        std::fill(stereo.begin(), stereo.end(), 0.0f);
+        route.Render(stereo.data(), 1024);
+        for (float f : stereo) {
+            loudest = std::max(loudest, std::fabs(f));
+        }
+    }
+    return loudest;
+}
+
+// The engine's lines in what was printed (a library the synthesiser uses
+// prints a warning of its own on some files it cannot read).
+size_t Lines(const std::string& said) {
+    size_t lines = 0;
+    for (size_t at = 0; (at = said.find("Velmorine: ", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    return lines;
+}
+
+// A preset 0:80 that plays nothing on key 69: its only zone is for keys 0-10.
+SmallSoundFont LowKeysOnly80() {
+    SmallSoundFont font = OneToneFont({});
+    font.presets = {{"low", 0, 80, {{0, true, 0, 10}}}};
+    return font;
+}
+
+// Every soundfont of the list serves, in order: a preset comes from the
+// first font that has it, and a later font fills what an earlier one lacks.
+TEST_F(SoundFontRoute, EachPresetComesFromTheFirstFontThatHasIt) {
+    const std::string piano = Write("piano.sf2", OneToneFont({{0, 0}}).Bytes());
+    const std::string lead = Write("lead.sf2", OneToneFont({{0, 80}}).Bytes());
+    const std::string low = Write("low.sf2", LowKeysOnly80().Bytes());
+    const struct {
+        const char* what;
+        std::vector<std::string> fonts;
+        bool heard;
+    } cases[] = {
+        {"a later font fills a preset the first lacks", {piano, lead}, true},
+        {"the first font's preset plays, not a later one's", {lead, low}, true},
+        {"the first font's preset plays even where it has no zone", {low, lead}, false},
+        {"no font has it", {piano}, false},
+    };
+    const auto tune = MidiBytes(80, {69, 69}, 4);
+    for (const auto& c : cases) {
+        const auto route = audio::MakeMusicRoute(44100, c.fonts);
+        const float loudest = Loudest(*route, tune);
+        EXPECT_EQ(loudest > 0.001f, c.heard) << c.what << ": loudest " << loudest;
+    }
+}
+
+// Two tunes one after the other, each on keys of its own: the second adds
+// the zones it needs to what the first read, and the first's keys still
+// play when it comes back.
+TEST_F(SoundFontRoute, EachTuneInTurnHasEveryKeyItPlays) {
+    SmallSoundFont font = OneToneFont({});
+    font.samples = 2;
+    font.instruments = {{"split", {{0, true, 0, 63}, {1, true, 64, 127}}}};
+    font.presets = {{"split", 0, 5, {{0}}}};
+    const auto route = audio::MakeMusicRoute(44100, {Write("split.sf2", font.Bytes())});
+    const auto low = MidiBytes(5, {40, 40}, 4);
+    const auto high = MidiBytes(5, {90, 90}, 4);
+    for (const auto* tune : {&low, &high, &low}) {
+        EXPECT_GT(Loudest(*route, *tune), 0.001f)
+            << (tune == &low ? "the low tune" : "the high tune");
+    }
+}
+
+// A tune that selects `bank` (its first byte) and `program` on `channel`,
+// then plays key 69.
+std::vector<uint8_t> BankTune(uint8_t channel, uint8_t bank, uint8_t program) {
+    std::vector<uint8_t> track = {0x00,
+                                  uint8_t(0xB0 | channel),
+                                  0x00,
+                                  bank,
+                                  0x00,
+                                  uint8_t(0xC0 | channel),
+                                  program,
+                                  0x00,
+                                  uint8_t(0x90 | channel),
+                                  69,
+                                  100,
+                                  0x60,
+                                  uint8_t(0x80 | channel),
+                                  69,
+                                  0,
+                                  0x00,
+                                  0xFF,
+                                  0x2F,
+                                  0x00};
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
+                                 1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
+    for (uint8_t byte : track) {
+        file.push_back(byte);  // byte by byte: gcc 12 misjudges a range insert here
+    }
+    return file;
+}
+
+// The preset a tune's bank select and program change choose: the bank
+// named, on the drum channel the drum bank. Of the font's three presets of
+// program 5, only the one expected plays key 69.
+TEST_F(SoundFontRoute, TheBankSelectedChoosesThePreset) {
+    const struct {
+        const char* what;
+        uint8_t channel, bank;
+        uint16_t expected;
+    } cases[] = {
+        {"bank 1 is a bank like any other, not the drum kit", 0, 1, 1},
+        {"bank 0", 0, 0, 0},
+        {"the drum channel plays the drum bank", 9, 0, 128},
+    };
+    for (const auto& c : cases) {
+        SmallSoundFont font = OneToneFont({});
+        font.instruments = {{"plays", {{0}}}, {"silent on 69", {{0, true, 0, 10}}}};
+        for (uint16_t bank : {0, 1, 128}) {
+            font.presets.push_back(
+                {"b" + std::to_string(bank), bank, 5, {{bank == c.expected ? 0 : 1}}});
+        }
+        const auto route = audio::MakeMusicRoute(
+            44100, {Write("banks" + std::to_string(c.expected) + ".sf2", font.Bytes())});
+        EXPECT_GT(Loudest(*route, BankTune(c.channel, c.bank, 5)), 0.001f) << c.what;
+    }
+}
+
+// A soundfont that cannot be cut down (here, a zone's modulators run past
+// its part, which the synthesiser forgives) is read whole and plays; a font
+// that cannot be read at all is passed over for the next. Each says so in
+// one line, once, however many tunes follow.
+TEST_F(SoundFontRoute, AFontThatCannotBeCutDownIsReadWholeAndSaysSoOnce) {
+    auto uncut = OneToneFont({{0, 5}}).Bytes();
+    const std::string_view bytes(reinterpret_cast<const char*>(uncut.data()), uncut.size());
+    const size_t closingZone = bytes.find("ibag") + 8 + 4;
+    uncut[closingZone + 2] = 1;  // its first modulator: past the one closing record
+    const std::string whole = Write("uncut.sf2", uncut);
+    const std::string garbage = Write("garbage.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
+    // A sound font by its first words, but nothing more: the synthesiser
+    // says why it cannot read it.
+    const std::string empty =
+        Write("empty.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'});
+    const std::string missing = (dir_ / "missing.sf2").string();
+    const std::string good = Write("good.sf2", OneToneFont({{0, 5}}).Bytes());
+    const struct {
+        const char* what;
+        std::vector<std::string> fonts;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"cannot be cut down",
+         {whole},
+         {"Velmorine: reading the whole sound font: " + whole +
+          ": a zone of its preset list lies outside the records it points into"}},
+        {"cannot be read, then one that can",
+         {garbage, empty, missing, good},
+         {"Velmorine: cannot read the sound font \"" + garbage + "\": ",
+          "Velmorine: cannot read the sound font \"" + empty + "\": ",
+          "Velmorine: cannot read the sound font \"" + missing + "\": "}},
+    };
+    for (const auto& c : cases) {
+        const auto route = audio::MakeMusicRoute(44100, c.fonts);
+        ::testing::internal::CaptureStderr();
+        EXPECT_GT(Loudest(*route, MidiBytes(5, {69}, 4)), 0.001f) << c.what;
+        EXPECT_GT(Loudest(*route, MidiBytes(5, {72}, 4)), 0.001f) << c.what << ", a second tune";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Lines(said), c.lines.size()) << c.what << ":\n" << said;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(said.find(line), std::string::npos) << c.what << ":\n" << said;
+        }
+    }
+}
+
+// When no font of the list can be read, the music is off with one line for
+// each font and one for the music.
+TEST_F(SoundFontRoute, WithoutAReadableFontTheMusicIsOff) {
+    const std::string garbage = Write("garbage.sf2", {'n', 'o', 'p', 'e'});
+    const auto route = audio::MakeMusicRoute(44100, {garbage});
+    ::testing::internal::CaptureStderr();
+    // The loader finds out; until then each tune is taken.
+    std::string why;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (route->Play(MidiBytes(5, {69}, 4), false, &why) &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(route->IsSounding());
+    EXPECT_NE(why.find("sound font"), std::string::npos) << why;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(said), 2u) << said;
+    EXPECT_NE(said.find("Velmorine: cannot read the sound font \"" + garbage + "\": "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Velmorine: no music: its sound font cannot be read"), std::string::npos)
+        << said;
+}
+
+// A key range past the last key is a font's fault, not the program's: the
+// zone plays up to the last key, and the user is told once.
+TEST_F(SoundFontRoute, AKeyRangePastTheLastKeyIsReadUpToIt) {
+    SmallSoundFont font = OneToneFont({});
+    font.instruments = {{"wide", {{0, true, 60, 200}, {0, true, 200, 255}}}};
+    font.presets = {{"wide", 0, 5, {{0, true, 0, 255}}}};
+    const std::string path = Write("wide.sf2", font.Bytes());
+    const auto route = audio::MakeMusicRoute(44100, {path});
+    ::testing::internal::CaptureStderr();
+    EXPECT_GT(Loudest(*route, MidiBytes(5, {69, 127}, 4)), 0.001f);
+    EXPECT_GT(Loudest(*route, MidiBytes(5, {100}, 4)), 0.001f) << "a second tune";
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Velmorine: sound font \"" + path +
+                        "\": a key range reaches past key 127 and is read up to it\n");
+}
+
+// The synthesiser's errors reach standard error as one line each, its
+// chatter does not, and while a caller keeps them they are its alone.
+TEST(SynthesiserMessages, ErrorsComeThroughAndChatterDoesNot) {
+    audio::RouteSynthesiserMessages();
+    ::testing::internal::CaptureStderr();
+    fluid_log(FLUID_ERR, "an error");
+    fluid_log(FLUID_PANIC, "a panic");
+    for (int chatter : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_log(chatter, "chatter");
+    }
+    {
+        const audio::SynthesiserErrors errors;
+        fluid_log(FLUID_ERR, "kept");
+        fluid_log(FLUID_ERR, "kept too");
+        EXPECT_EQ(errors.First("none"), "kept");
+    }
+    const audio::SynthesiserErrors none;
+    EXPECT_EQ(none.First("none"), "none");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Velmorine: the synthesiser: an error\nVelmorine: the synthesiser: a panic\n");
+}
+
+}  // namespace
+}  // namespace velmorine::testing
