@@ -30,6 +30,7 @@ class ClockBackend final : public Backend {
     bool Open(const BackendOptions&, std::string*) override { return true; }
     void Close() override {}
     bool PollEvents(InputState&) override { return true; }
+    PadState ReadPads() override { return {}; }
     void ClearFrame() override {}
     BackendTexture CreateTexture(const Image&) override { return 0; }
     void Draw(BackendTexture, const Rect&, const RectF&, bool, Rgba) override {}

@@ -47,7 +47,7 @@ class SoundFontRoute : public ::testing::Test {
 // `seconds` it renders once sounding (0 when it never sounds).
 float Loudest(audio::MusicRoute& route, const std::vector<uint8_t>& tune, double seconds = 0.3) {
     std::string why;
-    if (!route.Play(tune, false, &why)) {
+    if (!route.Play("tune.mid", tune, false, &why)) {
         return 0;
     }
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -234,7 +234,7 @@ TEST_F(SoundFontRoute, WithoutAReadableFontTheMusicIsOff) {
     // The loader finds out; until then each tune is taken.
     std::string why;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (route->Play(MidiBytes(5, {69}, 4), false, &why) &&
+    while (route->Play("tune.mid", MidiBytes(5, {69}, 4), false, &why) &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

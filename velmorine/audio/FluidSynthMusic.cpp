@@ -292,7 +292,6 @@ class FluidSynthMusic final : public MusicRoute {
                 Choose(channel++, preset);
             }
         }
-        std::string why;
         fluid_player_t* player = gate_.MakePlayer(synth_, request.tune, request.loop, &why);
         if (player == nullptr) {
             std::fprintf(stderr, "Velmorine: cannot play music \"%s\": %s\n", request.name.c_str(),
