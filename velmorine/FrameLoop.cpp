@@ -122,7 +122,6 @@ void FrameLoop::TellDamagedFiles() {
     }
     damagedFilesTold_ = true;
     const std::string text = DamagedFilesMessage(DamagedFiles().Files());
-    DamagedFiles().Clear();
     if (!config_.messageFile.empty()) {
         if (!AppendMessageToFile(config_.messageFile, config_.title, text)) {
             std::fprintf(stderr, "Velmorine: cannot write the message to %s\n",
@@ -161,6 +160,8 @@ void FrameLoop::Finish() {
     }
     tooling_->Finish();
     tooling_.reset();
+    // A later run tells of the files that it could not use itself.
+    DamagedFiles().Clear();
     textures_.ForgetBackendTextures();
     fonts_.ForgetBackendTextures();
     backend_->Close();

@@ -28,10 +28,21 @@ constexpr ReasonWords kReasons[] = {
     {"too large", "too large"},
 };
 
-bool StartsWithSignature(std::span<const uint8_t> bytes, std::string_view signature) {
-    // A file shorter than the signature counts when it is a start of it.
-    const size_t n = std::min(bytes.size(), signature.size());
-    return std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(n), signature.begin());
+enum class Signature { kNone, kStartOnly, kWhole };
+
+// A file shorter than a signature that it starts like is cut short.
+Signature FindSignature(std::span<const uint8_t> bytes, const FileKind& kind) {
+    Signature found = Signature::kNone;
+    for (std::string_view signature : kind.signatures) {
+        const size_t n = std::min(bytes.size(), signature.size());
+        if (std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(n), signature.begin())) {
+            found = n == signature.size() ? Signature::kWhole : Signature::kStartOnly;
+            if (found == Signature::kWhole) {
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -56,11 +67,13 @@ std::string RefusedFileReason(std::span<const uint8_t> bytes, const FileKind& ki
     if (bytes.empty()) {
         return "empty";
     }
-    const bool signed_ =
-        std::any_of(kind.signatures.begin(), kind.signatures.end(),
-                    [&](std::string_view s) { return StartsWithSignature(bytes, s); });
-    if (!signed_) {
-        return std::string("not ") + kind.noun;
+    switch (FindSignature(bytes, kind)) {
+        case Signature::kNone:
+            return std::string("not ") + kind.noun;
+        case Signature::kStartOnly:
+            return "cut short";
+        case Signature::kWhole:
+            break;
     }
     for (const ReasonWords& known : kReasons) {
         if (loaderReason.find(known.words) != std::string_view::npos) {
