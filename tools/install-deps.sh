@@ -20,6 +20,8 @@ test_packages=(
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
   desktop-file-utils
+  # the fonts of the X server's own, which SDL's message box on X11 draws with
+  xfonts-base
   # the Windows build: mingw-w64 compilers of the posix thread model, wine
   # for its tests, and dpkg-dev for the SDL sources (tools/sdl-sources.sh)
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -4,8 +4,8 @@
     run_e2e.py installed BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
-SESSION is newcomer, fight, lost-game, failures, cut-short-engine or
-window; GAME_DIR is the ready-to-run game folder (copied afresh for every
+SESSION is newcomer, fight, lost-game, failures, cut-short-engine, window
+or damaged-window; GAME_DIR is the ready-to-run game folder (copied afresh for every
 run); the captures of the session are kept in OUT_DIR. The installed
 session installs and packs the build in BUILD_DIR with the given cmake and
 cpack. The Windows build runs its programs under GALLERY_E2E_RUNNER (wine),
@@ -25,6 +25,7 @@ from gallery_e2e.checks import Checks  # noqa: E402
 SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
+            "damaged-window": ("damaged_window", "run"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
             "same-first-frame": ("same_first_frame", "run")}
 # Sessions that take more arguments than the three.
