@@ -28,6 +28,8 @@ test_packages=(
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
   desktop-file-utils
+  # the fonts of the X server's own, which SDL's message box on X11 draws with
+  xfonts-base
   # the Windows build, and wine for its tests
   "${windows_packages[@]}"
   mingw-w64-tools wine wine64

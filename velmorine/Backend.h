@@ -56,6 +56,13 @@ class Backend {
     virtual bool ReadFrame(Image& frame) = 0;
     virtual void Present() = 0;
 
+    // Shows the player a message over the game: in a window of the system
+    // that the call waits on, or in the page, where it stays open after the
+    // call until the player closes it. The headless backend shows nothing.
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    // True while a message shown is still open.
+    virtual bool MessageOpen() const = 0;
+
     // True when Present waits for the display's refresh.
     virtual bool PresentWaitsForVsync() const = 0;
     // Milliseconds of a monotonic wall clock.

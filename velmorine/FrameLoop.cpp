@@ -4,6 +4,8 @@
 
 #include "velmorine/core/ProcessEnvironment.h"
 
+#include "velmorine/core/DamagedFiles.h"
+
 namespace velmorine {
 namespace {
 
@@ -63,6 +65,8 @@ bool FrameLoop::Start() {
     }
     running_ = true;
     quitAsked_ = false;
+    damagedFilesTold_ = false;
+    heldSinceMs_ = -1;
     input_.Reset();
     padMapping_ = PadMapping();
     tooling_ = std::make_unique<RunTooling>(config_, startMs);
@@ -84,6 +88,12 @@ bool FrameLoop::Step() {
     if (!running_ || quitAsked_) {
         return false;
     }
+    if (heldSinceMs_ >= 0) {
+        if (backend_->MessageOpen()) {
+            return true;  // no frame while the player reads the message
+        }
+        ResumeClock();
+    }
     const uint64_t frame = ++frame_;
     now_ = config_.fixedStep ? double(frame) * kFrameMs : backend_->WallClockMs() - clockOrigin_;
     tooling_->DrivePads(frame);
@@ -103,10 +113,53 @@ bool FrameLoop::Step() {
     tooling_->CaptureIfAsked(frame, *backend_);
     backend_->Present();
     tooling_->FramePresented(backend_->WallClockMs());
+    TellDamagedFiles();
     if (config_.quitAfterFrames != 0 && frame >= config_.quitAfterFrames) {
         quitAsked_ = true;
     }
     return !quitAsked_;
+}
+
+// Once in a run, after the first frame shown since a file of the game could
+// not be used: one message lists them. The test seam writes it to a file;
+// headless runs show nothing; otherwise the clock stands still while the
+// message is open, so that no burst of timer calls or frames follows it.
+void FrameLoop::TellDamagedFiles() {
+    if (damagedFilesTold_ || DamagedFiles().Empty()) {
+        return;
+    }
+    damagedFilesTold_ = true;
+    const std::string text = DamagedFilesMessage(DamagedFiles().Files());
+    if (!config_.messageFile.empty()) {
+        if (!AppendMessageToFile(config_.messageFile, config_.title, text)) {
+            std::fprintf(stderr, "Velmorine: cannot write the message to %s\n",
+                         config_.messageFile.c_str());
+        }
+        return;
+    }
+    if (config_.headless && presenter_ == nullptr) {
+        return;
+    }
+    HoldClock();
+    if (presenter_ != nullptr) {
+        presenter_(config_.title, text);
+    } else {
+        backend_->ShowMessage(config_.title, text);
+    }
+    if (!backend_->MessageOpen()) {
+        ResumeClock();
+    }
+}
+
+void FrameLoop::HoldClock() {
+    heldSinceMs_ = backend_->WallClockMs();
+}
+
+void FrameLoop::ResumeClock() {
+    const double heldMs = backend_->WallClockMs() - heldSinceMs_;
+    clockOrigin_ += heldMs;
+    beatOrigin_ += heldMs;
+    heldSinceMs_ = -1;
 }
 
 void FrameLoop::Finish() {
@@ -115,6 +168,8 @@ void FrameLoop::Finish() {
     }
     tooling_->Finish();
     tooling_.reset();
+    // A later run tells of the files that it could not use itself.
+    DamagedFiles().Clear();
     textures_.ForgetBackendTextures();
     fonts_.ForgetBackendTextures();
     backend_->Close();

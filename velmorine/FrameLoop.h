@@ -71,8 +71,18 @@ class FrameLoop {
     // The backend of the run under way, or null between runs.
     Backend* ActiveBackend() { return backend_.get(); }
 
+    // Stands in for the message window in tests: called instead of the
+    // backend's, and the call's time is the time the window was open.
+    using MessagePresenter = void (*)(const std::string& title, const std::string& text);
+    void SetMessagePresenter(MessagePresenter presenter) { presenter_ = presenter; }
+
   private:
     void ShowLogo();
+    void TellDamagedFiles();
+    // The clock stands still from HoldClock until ResumeClock: engine time
+    // and the pacing's beat go on from where they were.
+    void HoldClock();
+    void ResumeClock();
 
     std::array<Procedure, 3> procedures_{};
     bool skipLogo_ = false;
@@ -84,6 +94,9 @@ class FrameLoop {
     double beatOrigin_ = 0;   // pacing: wall-clock time of beatFrame_
     uint64_t beatFrame_ = 0;
     uint64_t frame_ = 0;  // the frame last made
+    bool damagedFilesTold_ = false;
+    double heldSinceMs_ = -1;  // wall-clock time the clock was held, or -1
+    MessagePresenter presenter_ = nullptr;
     ToolingConfig config_;
     TimerSchedule timers_;
     InputState input_;

@@ -4,10 +4,19 @@
 #include <cstdio>
 
 #include "velmorine/core/Colour.h"
+#include "velmorine/core/DamagedFileReasons.h"
+#include "velmorine/core/DamagedFiles.h"
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/core/Geometry.h"
+#include "velmorine/font/DftLayout.h"
 
 namespace velmorine {
+namespace {
+
+const FileKind kFont{
+    "a font", {std::string_view(reinterpret_cast<const char*>(dft::kMagic), sizeof dft::kMagic)}};
+
+}  // namespace
 
 uint32_t FontStore::Load(const char* file) {
     Entry entry;
@@ -15,12 +24,14 @@ uint32_t FontStore::Load(const char* file) {
         std::fprintf(stderr, "Velmorine: no font file name given\n");
     } else if (auto bytes = ReadWholeFile(file); !bytes) {
         std::fprintf(stderr, "Velmorine: cannot read font %s\n", file);
+        DamagedFiles().Note(file, UnreadableFileReason(file));
     } else {
         std::string why;
         if (auto font = ParseDftFont(*bytes, &why)) {
             entry.font = std::make_unique<DftFont>(std::move(*font));
         } else {
             std::fprintf(stderr, "Velmorine: cannot load font %s: %s\n", file, why.c_str());
+            DamagedFiles().Note(file, RefusedFileReason(*bytes, kFont, why));
         }
     }
     return entries_.Add(std::move(entry));

@@ -3,10 +3,17 @@
 #include <cstdio>
 
 #include "velmorine/core/BmpDecoder.h"
+#include "velmorine/core/DamagedFileReasons.h"
+#include "velmorine/core/DamagedFiles.h"
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/core/SpriteFrames.h"
 
 namespace velmorine {
+namespace {
+
+const FileKind kPicture{"a picture", {"BM"}};
+
+}  // namespace
 
 uint32_t TextureStore::Load(const char* file, uint32_t transparentColour) {
     Image image;
@@ -14,6 +21,7 @@ uint32_t TextureStore::Load(const char* file, uint32_t transparentColour) {
         std::fprintf(stderr, "Velmorine: no picture file name given\n");
     } else if (auto bytes = ReadWholeFile(file); !bytes) {
         std::fprintf(stderr, "Velmorine: cannot read picture %s\n", file);
+        DamagedFiles().Note(file, UnreadableFileReason(file));
     } else {
         std::string why;
         if (auto decoded = DecodeBmp(*bytes, &why)) {
@@ -21,6 +29,7 @@ uint32_t TextureStore::Load(const char* file, uint32_t transparentColour) {
             ApplyTransparentColour(image, transparentColour);
         } else {
             std::fprintf(stderr, "Velmorine: cannot load picture %s: %s\n", file, why.c_str());
+            DamagedFiles().Note(file, RefusedFileReason(*bytes, kPicture, why));
         }
     }
     return Add(std::move(image));

@@ -80,13 +80,16 @@
       stopSound();
       show(`The game stopped with an error: ${what}`, againButton);
     },
-    // A message box of the program, shown over the game.
+    // A message box of the program, shown over the game. While it is open
+    // the engine holds the game (its clock stands still) until OK is pressed.
     galleryShowMessage: (caption, text) => {
       page.messages.push(`${caption}: ${text}`);
       $('message-caption').textContent = caption;
       $('message-text').textContent = text;
       $('message').hidden = false;
+      $('message-ok').focus();
     },
+    galleryMessageOpen: () => !$('message').hidden,
   };
   window.Module = Module;
 

@@ -2,21 +2,26 @@
 # One row of the fault table: copies the game folder, breaks one thing in the
 # copy, runs the game there and checks what came of it.
 #
-# usage: run-fault.sh CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES]
+# usage: run-fault.sh CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES [MESSAGE...]]
 #   CASE      what to break (see set_up_fault below)
 #   OUTCOME   plays: the game runs all its frames; ends: it ends before any
 #   EXPECTED  text that a line on standard error starting with "Velmorine"
 #             must contain, or - when no line is required
 #   LINES     any (the default), or only: that line is all of standard error
+#   MESSAGE   lines that the one message to the player about damaged files
+#             must hold ("data/c.bmp: missing"); without them the player is
+#             shown no such message
 # Every run must end by itself with exit code 0, within the time limit, and
 # with no crash or sanitizer report. Exit code 77 means skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sandbox.sh"
 
-[ $# -eq 5 ] || [ $# -eq 6 ] ||
-  { echo "usage: $0 CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES]" >&2; exit 2; }
+[ $# -ge 5 ] ||
+  { echo "usage: $0 CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES [MESSAGE...]]" >&2; exit 2; }
 fault=$1 outcome=$2 expected=$3 game_dir=$4 work=$5 lines=${6:-any}
+shift $(($# < 6 ? $# : 6))
+message_lines=("$@")
 frames=300
 # Only a hang detector: the slowest rows take seconds, and under the
 # sanitizers on a loaded machine some tens of seconds.
@@ -186,7 +191,7 @@ cat >"$work/player.txt" <<'SCRIPT'
 200 up Right
 SCRIPT
 env_vars+=("VELMORINE_INPUT_SCRIPT=$work/player.txt" "VELMORINE_QUIT_AFTER_FRAMES=$frames"
-  "VELMORINE_STATS=$work/stats.txt")
+  "VELMORINE_STATS=$work/stats.txt" "VELMORINE_MESSAGE_FILE=$work/message.txt")
 
 status=0
 sandbox_run "$copy" "$seconds" "$work/stdout.txt" "$work/stderr.txt" "${env_vars[@]}" \
@@ -219,6 +224,25 @@ fi
 if [ "$lines" = only ] && [ "$(wc -l <"$work/stderr.txt")" -ne 1 ]; then
   fail "standard error holds $(wc -l <"$work/stderr.txt") lines, not just the engine's one:"
   head -20 "$work/stderr.txt"
+fi
+# The message about damaged files: offered once, holding every line asked
+# for, or not at all.
+message=$work/message.txt
+if [ ${#message_lines[@]} -eq 0 ]; then
+  if [ -e "$message" ]; then
+    fail "the player was shown a message about damaged files:"
+    cat "$message"
+  fi
+else
+  offers=$(grep -c '^--- ' "$message" 2>/dev/null || true)
+  [ "${offers:-0}" = 1 ] || fail "the message about damaged files was offered ${offers:-0} times, not once"
+  for want in "${message_lines[@]}"; do
+    grep -Fxq -- "$want" "$message" 2>/dev/null || fail "the message lacks the line: $want"
+  done
+fi
+if [ -e "$message" ]; then
+  echo "--- the message (first lines):"
+  head -16 "$message"
 fi
 echo "--- standard error (first lines):"
 grep -v '^ALSA lib ' "$work/stderr.txt" | head -20 || true

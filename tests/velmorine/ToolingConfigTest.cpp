@@ -27,6 +27,7 @@ TEST(ToolingConfig, ReadsEverySwitch) {
                               {"VELMORINE_CAPTURE_FRAMES", "60,1,120"},
                               {"VELMORINE_CAPTURE_DIR", "shots"},
                               {"VELMORINE_STATS", "stats.txt"},
+                              {"VELMORINE_MESSAGE_FILE", "message.txt"},
                               {"VELMORINE_TITLE", "Test"},
                               {"VELMORINE_WINDOW_SIZE", "960x600"}},
                              &warnings);
@@ -37,6 +38,7 @@ TEST(ToolingConfig, ReadsEverySwitch) {
     EXPECT_EQ(config.captureFrames, (std::set<uint64_t>{1, 60, 120}));
     EXPECT_EQ(config.captureDir, "shots");
     EXPECT_EQ(config.statsFile, "stats.txt");
+    EXPECT_EQ(config.messageFile, "message.txt");
     EXPECT_EQ(config.title, "Test");
     EXPECT_EQ(config.windowWidth, 960);
     EXPECT_EQ(config.windowHeight, 600);

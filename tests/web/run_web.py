@@ -29,6 +29,10 @@ Sessions:
            a lost game on a phone: Y and N show with the restart prompt
            only; the on-screen Y starts a new game, the N ends the next one
   no-touch a desktop-sized page without touch shows no on-screen controls
+  damaged-files
+           the page's files without the crosshair's picture: after the
+           first frame the page's message names it, the game stands still
+           until OK, then plays on
 """
 
 import base64
@@ -767,12 +771,42 @@ def no_touch_session(browser, url, game_dir, out_dir, checks):
     checks.that(abs(picture[2] - fitted) < 1 and abs(picture[3] - fitted * 3 / 4) < 1,
                 'without touch the picture is as large as the window allows, as before',
                 f'picture {picture} in a {width}x{height} window')
+
+
+def damaged_files_session(browser, url, game_dir, out_dir, checks):
+    options = ("window.galleryRunOptions = " + json.dumps({
+        'remove': ['/data/krest.bmp'], 'files': {'/captures/.keep': ''},
+        'env': {'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000),
+                'VELMORINE_CAPTURE_DIR': '/captures'}}) + ";")
+    tab = browser.open(url, before_load=options)
+    start_game(tab, checks, time.monotonic())
+    tab.wait_for("galleryPage.messages.length > 0", SLOW_MACHINE_S)
+    messages = tab.evaluate('galleryPage.messages')
+    checks.that(len(messages) == 1 and messages[0].startswith('Sky Gallery: ') and
+                'data/krest.bmp: missing' in messages[0] and 'goes on without' in messages[0],
+                'the page shows one message, titled as the game, naming the missing picture',
+                f'messages {messages}')
+    # Frames are captured every third frame: none is made while it is open.
+    held = capture_numbers(tab)
+    time.sleep(1.0)
+    checks.that(capture_numbers(tab) == held and held and max(held) <= 4,
+                'the game stands still after its first frame while the message is open',
+                f'captures {held[-3:]} then {capture_numbers(tab)[-3:]}')
+    with open(os.path.join(out_dir, 'page-damaged-files.png'), 'wb') as f:
+        f.write(tab.screenshot_png())
+    click_element(tab, 'message-ok')
+    number, _ = latest_capture(tab, out_dir, 'damaged', after=max(held))
+    checks.that(tab.evaluate("document.getElementById('message').hidden"),
+                'OK closes the message and the game plays on', f'frame {number} captured after it')
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     tab.close()
 
 
 SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
             'pad': pad_session, 'desktop': desktop_session, 'missing-engine': missing_engine_session,
-            'touch': touch_session, 'touch-lost': touch_lost_session, 'no-touch': no_touch_session}
+            'touch': touch_session, 'touch-lost': touch_lost_session, 'no-touch': no_touch_session,
+            'damaged-files': damaged_files_session}
 
 
 def main(argv):

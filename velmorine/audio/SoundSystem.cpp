@@ -17,6 +17,8 @@
 #include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SampleDecoding.h"
+#include "velmorine/core/DamagedFileReasons.h"
+#include "velmorine/core/DamagedFiles.h"
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/core/HandleStore.h"
 #include "velmorine/core/QuietStandardError.h"
@@ -98,6 +100,16 @@ std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
     }
     SDL_RWclose(in);
     return bytes;
+}
+
+// What the player is told about a sound or tune file that could not be used.
+const FileKind kSound{"a sound", {"RIFF", "WAVE", "FORM", "OggS", "fLaC"}};
+const FileKind kTune{"a tune", {"MThd"}};
+
+void NoteDamaged(const char* file, const std::optional<std::vector<uint8_t>>& bytes,
+                 const FileKind& kind, const std::string& why) {
+    DamagedFiles().Note(file,
+                        bytes ? RefusedFileReason(*bytes, kind, why) : UnreadableFileReason(file));
 }
 
 void UseDriverFromEnvironment() {
@@ -203,11 +215,14 @@ uint32_t LoadSample(const char* file) {
         return sound.samples.Add(nullptr);
     }
     Mix_Chunk* chunk = nullptr;
-    if (auto bytes = ReadSoundFile(NativePath(file))) {
+    auto bytes = ReadSoundFile(NativePath(file));
+    if (bytes) {
         chunk = DecodeSample(*bytes);
     }
     if (chunk == nullptr) {
-        std::fprintf(stderr, "Velmorine: cannot load sound \"%s\": %s\n", file, SDL_GetError());
+        const std::string why = SDL_GetError();
+        std::fprintf(stderr, "Velmorine: cannot load sound \"%s\": %s\n", file, why.c_str());
+        NoteDamaged(file, bytes, kSound, why);
     }
     return sound.samples.Add(chunk);
 }
@@ -234,10 +249,11 @@ void PlayMusic(const char* file, bool loop) {
     auto bytes = ReadSoundFile(NativePath(file));
     if (!bytes) {
         why = SDL_GetError();
-    } else if (CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
-        if (State().music->Play(file, std::move(*bytes), loop, &why)) {
-            return;
-        }
+        NoteDamaged(file, bytes, kTune, why);
+    } else if (!CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
+        NoteDamaged(file, bytes, kTune, why);
+    } else if (State().music->Play(file, std::move(*bytes), loop, &why)) {
+        return;
     }
     std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, why.c_str());
 }

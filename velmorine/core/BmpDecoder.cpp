@@ -36,13 +36,19 @@ constexpr uint32_t kBitFields = 3;
 }  // namespace
 
 std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
         return Fail(error, "not a BMP file");
+    }
+    if (bytes.size() < 26) {
+        return Fail(error, "truncated BMP header");
     }
     const uint32_t dataOffset = U32(bytes, 10);
     const uint32_t headerSize = U32(bytes, 14);
-    if (headerSize < 40 || 14 + uint64_t(headerSize) > bytes.size()) {
-        return Fail(error, "unsupported or truncated BMP header");
+    if (headerSize < 40) {
+        return Fail(error, "unsupported BMP header");
+    }
+    if (14 + uint64_t(headerSize) > bytes.size()) {
+        return Fail(error, "truncated BMP header");
     }
     const int32_t width = int32_t(U32(bytes, 18));
     const int32_t rawHeight = int32_t(U32(bytes, 22));

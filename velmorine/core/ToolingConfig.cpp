@@ -86,6 +86,9 @@ ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings) 
     if (const char* v = lookup("VELMORINE_STATS"); v != nullptr && *v != 0) {
         config.statsFile = v;
     }
+    if (const char* v = lookup("VELMORINE_MESSAGE_FILE"); v != nullptr && *v != 0) {
+        config.messageFile = v;
+    }
     if (const char* v = lookup("VELMORINE_TITLE"); v != nullptr && *v != 0) {
         config.title = v;
     }

@@ -56,8 +56,12 @@ std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, std::string*
     if (in.U16(kHeaderReservedAt) != 0) {
         return Refuse(error, "header reserved field not 0");
     }
-    if (static_cast<uint64_t>(in.U32(kFileSizeAt)) != static_cast<uint64_t>(bytes.size())) {
-        return Refuse(error, "file size field differs from the file's length");
+    const uint64_t sizeField = in.U32(kFileSizeAt);
+    if (sizeField > bytes.size()) {
+        return Refuse(error, "file shorter than its size field says");
+    }
+    if (sizeField < bytes.size()) {
+        return Refuse(error, "file longer than its size field says");
     }
 
     DftFont font;

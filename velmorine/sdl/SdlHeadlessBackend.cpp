@@ -20,6 +20,9 @@ class SdlHeadlessBackend final : public SdlRendererBackend {
     bool ReadFrame(Image& frame) override;
     void Present() override { SDL_RenderPresent(renderer_); }
     bool PresentWaitsForVsync() const override { return false; }
+    // Headless runs show the player nothing.
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool MessageOpen() const override { return false; }
 
   private:
     SDL_Surface* surface_ = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "velmorine/core/QuietStandardError.h"
+#include "velmorine/sdl/MessageWindow.h"
 #include "velmorine/sdl/SdlGamepads.h"
 #include "velmorine/sdl/SdlRenderer.h"
 #include "velmorine/sdl/WindowIcon.h"
@@ -88,6 +89,16 @@ class SdlWindowBackend final : public SdlRendererBackend {
     bool ReadFrame(Image& frame) override;
     void Present() override;
     bool PresentWaitsForVsync() const override { return vsync_; }
+    void ShowMessage(const std::string& title, const std::string& text) override {
+        // The player needs a pointer for the message's button; the next
+        // frame hides it again over the picture.
+        if (!cursorShown_) {
+            SDL_ShowCursor(SDL_ENABLE);
+            cursorShown_ = true;
+        }
+        ShowMessageWindow(window_, title, text);
+    }
+    bool MessageOpen() const override { return MessageWindowOpen(); }
 
   private:
     void UseFrameTarget() override;
