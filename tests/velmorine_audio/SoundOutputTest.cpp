@@ -1,5 +1,5 @@
 // What the sound entry points put into the mix, heard through SDL's disk
-// driver, which writes the mix to a file in real time.
+// driver, which writes the mix to a file at about real time.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -126,7 +126,7 @@ TEST_F(SoundOutput, MidiTuneIsHeardLoopedUntilStopped) {
     EXPECT_LT(Peak(mix, start, mix.size()), 32000) << "the music clips";
     // The second time through is heard as well as the first.
     EXPECT_GT(Peak(mix, start + Frames(1.1), start + Frames(1.9)), 300);
-    // StopMusic silences it at once, with no tail.
+    // StopMusic silences it within the device's next buffer, with no tail.
     EXPECT_LE(Peak(mix, mix.size() - Frames(0.7), mix.size()), kSilence);
 }
 

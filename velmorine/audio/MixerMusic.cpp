@@ -11,9 +11,9 @@ namespace {
 
 // A synthesiser inside the sound library follows the music volume, on a
 // linear scale, and at full volume a single loud voice already clips. 20 of
-// 128 (16 dB below full) keeps step with the synthesiser route's gain, so
-// that the tune is heard in a fight and a shot (a voice at half its level)
-// still stands above it.
+// 128 (16 dB below full) keeps step with the synthesiser route's gain: in a
+// web page the tune comes out near -29 dBFS RMS, heard in a fight, and a
+// shot (a voice at half its level) stands well above it.
 constexpr int kMusicVolume = 20;
 
 class MixerMusic final : public MusicRoute {
