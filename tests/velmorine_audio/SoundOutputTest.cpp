@@ -58,6 +58,22 @@ class SoundOutput : public ::testing::Test {
         return ReadLeftChannel(output_);
     }
 
+    // Waits until the music has sounded for `seconds`; false when it has not
+    // started within half a minute of sound.
+    bool WaitForMusic(double seconds) {
+        for (double waited = 0; waited < 30; waited += 0.25) {
+            const auto mix = ReadLeftChannel(output_);
+            const size_t start = FirstAbove(mix, 300);
+            if (start < mix.size() && mix.size() >= start + Frames(seconds)) {
+                return true;
+            }
+            if (!WaitForFrames(output_, FramesWritten(output_) + Frames(0.25))) {
+                return false;
+            }
+        }
+        return false;
+    }
+
     std::filesystem::path dir_;
     std::string output_;
 };
@@ -218,6 +234,16 @@ double Rms(const std::vector<int16_t>& samples, size_t first, size_t last) {
     return last > first ? std::sqrt(sum / double(last - first)) : 0;
 }
 
+// The loudest RMS over `span` frames among the spans that start within
+// [first, last].
+double LoudestRms(const std::vector<int16_t>& samples, size_t first, size_t last, size_t span) {
+    double loudest = 0;
+    for (size_t start = first; start <= last && start + span <= samples.size(); ++start) {
+        loudest = std::max(loudest, Rms(samples, start, start + span));
+    }
+    return loudest;
+}
+
 double Dbfs(double level) {
     return 20 * std::log10(std::max(level, 1.0) / 32768);
 }
@@ -236,13 +262,13 @@ TEST_F(SoundOutput, TheGamesBusiestMomentNeverClipsAndAShotStandsOverTheMusic) {
     const uint32_t hurt = load("ranenie.wav");
     const uint32_t burst = load("CACOATAC.wav");
     PlayMusic((sounds + "music.mid").c_str(), 1);
-    // The music alone for a while, then one shot. The shot starts with the
-    // next buffer the device asks for, at most one buffer (1024 frames)
-    // after what is written by then: its first 100 ms lie within the first
-    // 100 ms and a buffer after that (a little of the music alone counts
-    // with them, which only lowers the shot's figure).
+    // The music alone for a while (however long the soundfont takes to
+    // read), then one shot. The shot starts with the next buffer the device
+    // asks for, at most one buffer (1024 frames) after what is written by
+    // then; as it fades from its start, its first 100 ms are the loudest
+    // 100 ms that start within that buffer.
     const size_t lead = 1024;
-    ASSERT_TRUE(WaitForFrames(output_, FramesWritten(output_) + Frames(3.0)));
+    ASSERT_TRUE(WaitForMusic(2.5)) << "the music did not start";
     const size_t shotAt = FramesWritten(output_);
     PlaySample(shot);
     ASSERT_TRUE(WaitForFrames(output_, shotAt + Frames(1.5)));
@@ -258,7 +284,7 @@ TEST_F(SoundOutput, TheGamesBusiestMomentNeverClipsAndAShotStandsOverTheMusic) {
     const auto clipped =
         std::count_if(mix.begin(), mix.end(), [](int16_t v) { return v >= 32767 || v <= -32767; });
     const double music = Dbfs(Rms(mix, shotAt - Frames(2.0), shotAt));
-    const double withShot = Dbfs(Rms(mix, shotAt, shotAt + lead + Frames(0.1)));
+    const double withShot = Dbfs(LoudestRms(mix, shotAt, shotAt + lead, Frames(0.1)));
     std::printf(
         "mix: music %.1f dBFS rms, a shot's first 100 ms %.1f dBFS (%.1f dB above), "
         "busiest moment peak %d of 32767, %td samples at full scale\n",
