@@ -26,7 +26,7 @@ test_packages=(
   "${web_packages[@]}"
   chromium
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format xvfb xauth x11-apps x11-utils imagemagick valgrind util-linux python3 time openssl
+  clang-format xvfb xauth x11-apps x11-utils imagemagick sox valgrind util-linux python3 time openssl
   desktop-file-utils
   # the fonts of the X server's own, which SDL's message box on X11 draws with
   xfonts-base

@@ -11,7 +11,8 @@ namespace velmorine::testing {
 
 inline constexpr int kOutputRate = 44100;
 
-// Frames written so far (the driver writes in real time).
+// Frames written so far (the driver writes at about real time, a few per
+// cent slower).
 size_t FramesWritten(const std::string& path);
 
 // Waits until at least `frames` frames are written; false after timeoutSeconds.

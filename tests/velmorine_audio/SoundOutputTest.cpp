@@ -1,5 +1,5 @@
 // What the sound entry points put into the mix, heard through SDL's disk
-// driver, which writes the mix to a file in real time.
+// driver, which writes the mix to a file at about real time.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -56,6 +56,22 @@ class SoundOutput : public ::testing::Test {
         EXPECT_TRUE(WaitForFrames(output_, FramesWritten(output_) + Frames(seconds)));
         audio::Shutdown();
         return ReadLeftChannel(output_);
+    }
+
+    // Waits until the music has sounded for `seconds`; false when it has not
+    // started within half a minute of sound.
+    bool WaitForMusic(double seconds) {
+        for (double waited = 0; waited < 30; waited += 0.25) {
+            const auto mix = ReadLeftChannel(output_);
+            const size_t start = FirstAbove(mix, 300);
+            if (start < mix.size() && mix.size() >= start + Frames(seconds)) {
+                return true;
+            }
+            if (!WaitForFrames(output_, FramesWritten(output_) + Frames(0.25))) {
+                return false;
+            }
+        }
+        return false;
     }
 
     std::filesystem::path dir_;
@@ -126,7 +142,7 @@ TEST_F(SoundOutput, MidiTuneIsHeardLoopedUntilStopped) {
     EXPECT_LT(Peak(mix, start, mix.size()), 32000) << "the music clips";
     // The second time through is heard as well as the first.
     EXPECT_GT(Peak(mix, start + Frames(1.1), start + Frames(1.9)), 300);
-    // StopMusic silences it at once, with no tail.
+    // StopMusic silences it within the device's next buffer, with no tail.
     EXPECT_LE(Peak(mix, mix.size() - Frames(0.7), mix.size()), kSilence);
 }
 
@@ -218,10 +234,24 @@ double Rms(const std::vector<int16_t>& samples, size_t first, size_t last) {
     return last > first ? std::sqrt(sum / double(last - first)) : 0;
 }
 
-// The game's own sounds and tune: the busiest moment of a game (a shot, two
-// deaths at once, a burst and the hurt sound, all over the music) comes out
-// with no sample at full scale, and a single shot stands clearly above the
-// music.
+// The loudest RMS over `span` frames among the spans that start within
+// [first, last].
+double LoudestRms(const std::vector<int16_t>& samples, size_t first, size_t last, size_t span) {
+    double loudest = 0;
+    for (size_t start = first; start <= last && start + span <= samples.size(); ++start) {
+        loudest = std::max(loudest, Rms(samples, start, start + span));
+    }
+    return loudest;
+}
+
+double Dbfs(double level) {
+    return 20 * std::log10(std::max(level, 1.0) / 32768);
+}
+
+// The game's own sounds and tune: the music is heard (near -26 dBFS RMS), a
+// single shot stands at least 8 dB above it over its first 100 ms, and the
+// busiest moment of a game (shots, deaths, bursts and the hurt sound at
+// once, all over the music) comes out with no sample at full scale.
 TEST_F(SoundOutput, TheGamesBusiestMomentNeverClipsAndAShotStandsOverTheMusic) {
     const std::string sounds = std::string(GALLERY_GAME_DIR) + "/data/sound/";
     ASSERT_TRUE(DirectSoundInit());
@@ -230,39 +260,39 @@ TEST_F(SoundOutput, TheGamesBusiestMomentNeverClipsAndAShotStandsOverTheMusic) {
     const uint32_t cacoDies = load("CACODIE.wav");
     const uint32_t fireDies = load("FireDie.wav");
     const uint32_t hurt = load("ranenie.wav");
+    const uint32_t burst = load("CACOATAC.wav");
     PlayMusic((sounds + "music.mid").c_str(), 1);
-    // The music alone for a while, then one shot. The shot starts with the
-    // next buffer the device asks for, at most one buffer (1024 frames)
-    // after what is written by then.
+    // The music alone for a while (however long the soundfont takes to
+    // read), then one shot. The shot starts with the next buffer the device
+    // asks for, at most one buffer (1024 frames) after what is written by
+    // then; as it fades from its start, its first 100 ms are the loudest
+    // 100 ms that start within that buffer.
     const size_t lead = 1024;
-    ASSERT_TRUE(WaitForFrames(output_, FramesWritten(output_) + Frames(3.0)));
+    ASSERT_TRUE(WaitForMusic(2.5)) << "the music did not start";
     const size_t shotAt = FramesWritten(output_);
     PlaySample(shot);
     ASSERT_TRUE(WaitForFrames(output_, shotAt + Frames(1.5)));
     const size_t busyAt = FramesWritten(output_);
-    PlaySample(shot);
-    PlaySample(cacoDies);
-    PlaySample(cacoDies);
-    PlaySample(fireDies);
-    PlaySample(hurt);
+    for (const uint32_t sample :
+         {shot, shot, cacoDies, cacoDies, cacoDies, fireDies, fireDies, hurt, burst}) {
+        PlaySample(sample);
+    }
     const auto mix = MixFor(1.5);
     ASSERT_GT(mix.size(), busyAt + Frames(1.0));
 
     const int peak = Peak(mix, 0, mix.size());
     const auto clipped =
         std::count_if(mix.begin(), mix.end(), [](int16_t v) { return v >= 32767 || v <= -32767; });
-    const double music = Rms(mix, shotAt - Frames(2.0), shotAt);
-    const double withShot = Rms(mix, shotAt, shotAt + lead + Frames(0.4));
-    const double shotOverMusic = 20 * std::log10(withShot / std::max(music, 1.0));
+    const double music = Dbfs(Rms(mix, shotAt - Frames(2.0), shotAt));
+    const double withShot = Dbfs(LoudestRms(mix, shotAt, shotAt + lead, Frames(0.1)));
     std::printf(
-        "mix: peak %d of 32767, %td samples at full scale, music %.0f rms, "
-        "shot over music %.1f dB, busiest moment peak %d\n",
-        peak, clipped, music, shotOverMusic, Peak(mix, busyAt, mix.size()));
+        "mix: music %.1f dBFS rms, a shot's first 100 ms %.1f dBFS (%.1f dB above), "
+        "busiest moment peak %d of 32767, %td samples at full scale\n",
+        music, withShot, withShot - music, Peak(mix, busyAt, mix.size()), clipped);
     EXPECT_EQ(clipped, 0) << "samples at full scale; the peak is " << peak;
     EXPECT_GT(Peak(mix, busyAt, mix.size()), 16000) << "the busiest moment is loud";
-    EXPECT_GT(music, 200) << "the music is heard";
-    EXPECT_GE(shotOverMusic, 6.0) << "a shot over the music (rms " << withShot << " vs " << music
-                                  << ")";
+    EXPECT_NEAR(music, -26.0, 2.5) << "the music's level";
+    EXPECT_GE(withShot - music, 8.0) << "a shot over the music";
 }
 
 TEST_F(SoundOutput, MissingFilesAreOneLineEachAndSilence) {

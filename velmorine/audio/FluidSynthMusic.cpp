@@ -38,9 +38,10 @@
 namespace velmorine::audio {
 namespace {
 
-// The synthesiser's own gain (its default is 0.2): a single shot of the
-// game, a voice at half its level, stands about 10 dB above the music.
-constexpr double kGain = 0.08;
+// The synthesiser's own gain, its default: the game's tune comes out near
+// -26 dBFS RMS, and a single shot of the game (a voice at half its level)
+// stands about 9 dB above it over its first 100 ms.
+constexpr double kGain = 0.2;
 // Channels 16 and up hold the instruments a tune names, so that their
 // samples stay loaded across restarts and load before the tune plays.
 constexpr int kFirstPreloadChannel = 16;

@@ -9,10 +9,12 @@
 namespace velmorine::audio {
 namespace {
 
-// A synthesiser inside the sound library follows the music volume, and at
-// full volume a single loud voice already clips; a sixteenth keeps a shot
-// (a voice at half its level) well above the music.
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 16;
+// A synthesiser inside the sound library follows the music volume, on a
+// linear scale, and at full volume a single loud voice already clips. 20 of
+// 128 (16 dB below full) keeps step with the synthesiser route's gain: in a
+// web page the tune comes out near -29 dBFS RMS, heard in a fight, and a
+// shot (a voice at half its level) stands well above it.
+constexpr int kMusicVolume = 20;
 
 class MixerMusic final : public MusicRoute {
   public:
