@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The page's music instruments, cut to the notes the tune plays:
+    page_patches_test.py GAME_DIR PATCHES.cfg
+stages the patch files as the page's build does (web/stage_files.py) from
+the game folder's tune and the patch set's configuration, and checks that
+every note the tune plays finds its instrument among the staged files, with
+the very sample the player would take from the whole patch file; and, on
+small made-up patch files, which sample the player takes and what a cut
+copy holds."""
+
+import os
+import pathlib
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, '..', '..', 'web'))
+
+import gus_patch  # noqa: E402
+import stage_files  # noqa: E402
+
+GAME_DIR = PATCHES_CFG = None
+
+
+def made_up_patch(ranges):
+    """A patch file of one sample per (low, high, root) frequency range,
+    each with a few bytes of data that name it."""
+    header = bytearray(gus_patch.FIRST_SAMPLE)
+    header[:12] = b'GF1PATCH110\0'
+    header[82] = header[151] = 1
+    body = b''
+    for index, (low, high, root) in enumerate(ranges):
+        data = bytes([index]) * (4 + index)
+        sample = bytearray(gus_patch.SAMPLE_HEADER)
+        struct.pack_into('<I', sample, 8, len(data))
+        struct.pack_into('<III', sample, 22, low, high, root)
+        body += bytes(sample) + data
+    for offset in gus_patch.SAMPLE_COUNTS:
+        header[offset] = len(ranges)
+    struct.pack_into('<I', header, gus_patch.INSTRUMENT_SIZE,
+                     gus_patch.INSTRUMENT_HEADER + gus_patch.LAYER_HEADER + len(body))
+    struct.pack_into('<I', header, gus_patch.LAYER_SIZE, len(body))
+    return bytes(header) + body
+
+
+class PlayedSample(unittest.TestCase):
+    RANGES = [(1000, 5000, 3000), (4000, 9000, 6000), (20000, 30000, 25000)]
+
+    def test_the_player_takes_the_first_range_or_the_nearest_root(self):
+        samples = gus_patch.read_samples(made_up_patch(self.RANGES))
+        cases = [  # frequency, drum, sample taken
+            (1000, False, 0), (4500, False, 0),  # in two ranges: the first
+            (5001, False, 1), (9000, False, 1),
+            (12000, False, 1), (18000, False, 2),  # in none: the nearest root
+            (25000, True, 0),  # a drum plays its first sample
+        ]
+        for frequency, drum, wanted in cases:
+            with self.subTest(frequency=frequency, drum=drum):
+                self.assertEqual(gus_patch.played_sample(samples, frequency, drum), wanted)
+
+    def test_a_cut_copy_holds_the_kept_samples_and_says_how_many(self):
+        whole = made_up_patch(self.RANGES)
+        cut = gus_patch.keep_samples(whole, {2, 0})
+        for offset in gus_patch.SAMPLE_COUNTS:
+            self.assertEqual(cut[offset], 2)
+        kept = gus_patch.read_samples(cut)
+        self.assertEqual([s.raw for s in kept],
+                         [s.raw for s in gus_patch.read_samples(whole)[::2]])
+        self.assertEqual(len(cut), gus_patch.FIRST_SAMPLE + sum(len(s.raw) for s in kept))
+        (layer_size,) = struct.unpack_from('<I', cut, gus_patch.LAYER_SIZE)
+        self.assertEqual(layer_size, len(cut) - gus_patch.FIRST_SAMPLE)
+        self.assertEqual(gus_patch.keep_samples(whole, range(3)), whole)
+
+
+class StagedPatches(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix='gallery-page-patches-')
+        tune = os.path.join(GAME_DIR, 'data', 'sound', 'music.mid')
+        cls.melodic, cls.drums = stage_files.tune_notes(tune)
+        stage_files.stage_patches(PATCHES_CFG, cls.work.name, cls.melodic, cls.drums)
+        cls.config = stage_files_config(os.path.join(cls.work.name, PATCHES_CFG.lstrip('/')))
+        cls.whole = stage_files_config(PATCHES_CFG)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_every_note_of_the_tune_plays_the_sample_of_the_whole_patch(self):
+        played = [(('bank', 0), program, note, False)
+                  for program, notes in self.melodic.items() for note in notes]
+        played += [(('drumset', 0), note, note, True) for note in self.drums]
+        self.assertGreater(len(self.melodic), 0)
+        self.assertGreater(len(self.drums), 0)
+        for section, number, note, drum in played:
+            with self.subTest(section=section, number=number, note=note):
+                source = self.whole.get((section, number))
+                if source is None:
+                    continue  # the patch set has no such instrument
+                staged = self.config.get((section, number))
+                self.assertIsNotNone(staged, 'instrument missing from the staged configuration')
+                path = os.path.join(self.work.name, staged.lstrip('/'))
+                self.assertTrue(os.path.exists(path), f'{path} not staged')
+                self.assertEqual(sample_played(path, note, drum), sample_played(source, note, drum))
+
+    def test_the_cut_patches_are_smaller(self):
+        staged = sum(os.path.getsize(os.path.join(self.work.name, path.lstrip('/')))
+                     for path in self.config.values())
+        whole = sum(os.path.getsize(self.whole[key]) for key in self.config)
+        self.assertLess(staged, whole)
+
+
+def stage_files_config(path):
+    """{(section, number): patch file path} of a patch set's configuration."""
+    patches, section, folder = {}, None, ''
+    for line in pathlib.Path(path).read_text(encoding='utf-8', errors='replace').splitlines():
+        words = line.split()
+        if not words or words[0].startswith('#'):
+            continue
+        if words[0] == 'dir':
+            folder = words[1]
+        elif words[0] in ('bank', 'drumset'):
+            section = (words[0], int(words[1]))
+        elif words[0].isdigit() and section is not None:
+            name = words[1] if words[1].endswith('.pat') else words[1] + '.pat'
+            patches[(section, int(words[0]))] = os.path.join(folder, name)
+    return patches
+
+
+def sample_played(path, note, drum):
+    """The bytes of the sample the player takes from the patch for the note."""
+    samples = gus_patch.read_samples(pathlib.Path(path).read_bytes())
+    return samples[gus_patch.played_sample(samples, gus_patch.note_frequency(note), drum)].raw
+
+
+if __name__ == '__main__':
+    GAME_DIR, PATCHES_CFG = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=1)
