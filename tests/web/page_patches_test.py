@@ -46,6 +46,43 @@ def made_up_patch(ranges):
     return bytes(header) + body
 
 
+def made_up_tune(*tracks):
+    """A MIDI file of tracks, each given as its events' bytes."""
+    data = b'MThd' + struct.pack('>IHHH', 6, 1, len(tracks), 96)
+    for events in tracks:
+        data += b'MTrk' + struct.pack('>I', len(events)) + events
+    return data
+
+
+class TuneNotes(unittest.TestCase):
+    def test_each_note_counts_for_the_program_of_its_channel_at_that_moment(self):
+        first = bytes([
+            0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  # tempo
+            0x00, 0xC0, 48,  # channel 0: program 48
+            0x00, 0x90, 60, 100,
+            0x81, 0x00, 72, 100,  # a two-byte time, the status running on
+            0x00, 60, 0,  # a note-on of velocity 0 ends a note
+            0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,  # a system message
+            0x00, 0xC0, 13,  # channel 0 changes to program 13
+            0x00, 0x90, 84, 100,
+            0x00, 0xFF, 0x2F, 0x00])
+        second = bytes([
+            0x00, 0xB1, 0x07, 100,  # a controller
+            0x00, 0xE1, 0x00, 0x40,  # pitch bend
+            0x00, 0xD1, 0x10,  # channel pressure
+            0x00, 0x91, 40, 100,  # channel 1 plays before any program change
+            0x00, 0x91, 99, 0,  # velocity 0: not played
+            0x00, 0xC9, 5,  # the drum channel's program is not an instrument
+            0x00, 0x99, 36, 90,
+            0x00, 0xFF, 0x2F, 0x00])
+        with tempfile.TemporaryDirectory(prefix='gallery-tune-') as work:
+            path = os.path.join(work, 'tune.mid')
+            pathlib.Path(path).write_bytes(made_up_tune(first, second))
+            melodic, drums = stage_files.tune_notes(path)
+        self.assertEqual(melodic, {48: {60, 72}, 13: {84}, 0: {40}})
+        self.assertEqual(drums, {36})
+
+
 class PlayedSample(unittest.TestCase):
     RANGES = [(1000, 5000, 3000), (4000, 9000, 6000), (20000, 30000, 25000)]
 
