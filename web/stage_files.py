@@ -79,16 +79,21 @@ def patch_options(words):
     return dict(word.split('=', 1) for word in words if '=' in word)
 
 
-def cut_patch(source, notes, drum, fixed_note):
+def cut_patch(source, notes, drum, options):
     """The patch file with only the samples the player takes for the notes
-    (a fixed note of the configuration stands for each of them)."""
+    (a fixed note of the configuration stands for each of them), each
+    without the data after its loop that the player never reads. (A drum
+    plays its sample through, loop or not, and so does an instrument whose
+    loop or envelope the configuration strips.)"""
+    fixed_note = int(options['note']) if 'note' in options else None
     data = pathlib.Path(source).read_bytes()
     samples = gus_patch.read_samples(data)
     if fixed_note is not None:
         notes = {fixed_note}
     keep = {gus_patch.played_sample(samples, gus_patch.note_frequency(note), drum)
             for note in notes}
-    return gus_patch.keep_samples(data, keep), len(data)
+    cut_tails = not drum and 'strip' not in options
+    return gus_patch.keep_samples(data, keep, cut_tails), len(data)
 
 
 def stage_patches(timidity, out, melodic, drums):
@@ -119,8 +124,7 @@ def stage_patches(timidity, out, melodic, drums):
             source = os.path.join(patch_dir, name)
             if not os.path.exists(source):
                 continue
-            fixed = patch_options(words[2:]).get('note')
-            cut, size = cut_patch(source, notes, drum, int(fixed) if fixed else None)
+            cut, size = cut_patch(source, notes, drum, patch_options(words[2:]))
             target = os.path.join(out, patch_dir.lstrip('/'), name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, 'wb') as patch:

@@ -25,9 +25,10 @@ import stage_files  # noqa: E402
 GAME_DIR = PATCHES_CFG = None
 
 
-def made_up_patch(ranges):
+def made_up_patch(ranges, samples=None):
     """A patch file of one sample per (low, high, root) frequency range,
-    each with a few bytes of data that name it."""
+    each with a few bytes of data that name it, or with the (data, loop
+    end, modes, envelope offsets) of samples."""
     header = bytearray(gus_patch.FIRST_SAMPLE)
     header[:12] = b'GF1PATCH110\0'
     header[82] = header[151] = 1
@@ -35,6 +36,10 @@ def made_up_patch(ranges):
     for index, (low, high, root) in enumerate(ranges):
         data = bytes([index]) * (4 + index)
         sample = bytearray(gus_patch.SAMPLE_HEADER)
+        if samples:
+            data, loop_end, sample[55], sample[43:49] = samples[index]
+            sample[37:43] = bytes([0x3F, 0x3F, 0x3F, 0x8D, 0x3F, 0x3F])
+            struct.pack_into('<I', sample, 16, loop_end)
         struct.pack_into('<I', sample, 8, len(data))
         struct.pack_into('<III', sample, 22, low, high, root)
         body += bytes(sample) + data
@@ -112,6 +117,30 @@ class PlayedSample(unittest.TestCase):
         self.assertEqual(gus_patch.keep_samples(whole, range(3)), whole)
 
 
+class CutTails(unittest.TestCase):
+    def test_only_a_loop_that_plays_to_the_end_loses_the_data_after_it(self):
+        loud_start = struct.pack('<8h', 30000, 9, 8, 7, 6, 5, 4, 3) * 8
+        loud_tail = struct.pack('<64h', *([5] * 63 + [30000]))
+        envelope, odd_envelope = bytes([246, 246, 246, 0, 0, 0]), bytes([246] * 6)
+        looped = gus_patch.BITS16 | gus_patch.LOOPING | gus_patch.ENVELOPE
+        cases = [  # what, (data, loop end, modes, envelope offsets), data kept
+            ('a loop with an envelope', (loud_start, 32, looped, envelope), 40),
+            ('no envelope', (loud_start, 32, looped & ~gus_patch.ENVELOPE, envelope), 128),
+            ('no loop', (loud_start, 32, looped & ~gus_patch.LOOPING, envelope), 128),
+            ('a reversed loop', (loud_start, 32, looped | gus_patch.REVERSE, envelope), 128),
+            ('an envelope the player drops', (loud_start, 32, looped, odd_envelope), 128),
+            ('the loudest point after the loop', (loud_tail, 32, looped, envelope), 128),
+        ]
+        ranges = [(1000, 2000, 1500)] * len(cases)
+        whole = made_up_patch(ranges, [sample for _, sample, _ in cases])
+        cut = gus_patch.read_samples(gus_patch.keep_samples(whole, range(len(cases)), True))
+        for (what, (data, _, _, _), kept), sample in zip(cases, cut):
+            with self.subTest(what):
+                self.assertEqual(sample.data(), data[:kept])
+                self.assertEqual(sample.data_length, kept)
+        self.assertEqual(gus_patch.keep_samples(whole, range(len(cases))), whole)
+
+
 class StagedPatches(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -141,7 +170,22 @@ class StagedPatches(unittest.TestCase):
                 self.assertIsNotNone(staged, 'instrument missing from the staged configuration')
                 path = os.path.join(self.work.name, staged.lstrip('/'))
                 self.assertTrue(os.path.exists(path), f'{path} not staged')
-                self.assertEqual(sample_played(path, note, drum), sample_played(source, note, drum))
+                self.assert_plays_alike(sample_played(path, note, drum),
+                                        sample_played(source, note, drum), drum)
+
+    def assert_plays_alike(self, staged, whole, drum):
+        """The staged sample is the whole one, or, but for a drum (which the
+        player plays through, loop or not), the whole one up to a little past
+        the end of a loop that plays until the note has faded."""
+        if staged.raw == whole.raw:
+            return
+        self.assertFalse(drum, 'a drum sample differs')
+        self.assertEqual(staged.raw[:8] + staged.raw[12:gus_patch.SAMPLE_HEADER],
+                         whole.raw[:8] + whole.raw[12:gus_patch.SAMPLE_HEADER])
+        self.assertTrue(whole.data().startswith(staged.data()))
+        self.assertGreaterEqual(staged.data_length, whole.loop_end + 4)
+        self.assertEqual(whole.modes & (gus_patch.LOOPING | gus_patch.ENVELOPE),
+                         gus_patch.LOOPING | gus_patch.ENVELOPE)
 
     def test_the_cut_patches_are_smaller(self):
         staged = sum(os.path.getsize(os.path.join(self.work.name, path.lstrip('/')))
@@ -168,9 +212,9 @@ def stage_files_config(path):
 
 
 def sample_played(path, note, drum):
-    """The bytes of the sample the player takes from the patch for the note."""
+    """The sample the player takes from the patch for the note."""
     samples = gus_patch.read_samples(pathlib.Path(path).read_bytes())
-    return samples[gus_patch.played_sample(samples, gus_patch.note_frequency(note), drum)].raw
+    return samples[gus_patch.played_sample(samples, gus_patch.note_frequency(note), drum)]
 
 
 if __name__ == '__main__':
