@@ -141,6 +141,21 @@ class CutTails(unittest.TestCase):
         self.assertEqual(gus_patch.keep_samples(whole, range(len(cases))), whole)
 
 
+    def test_drums_and_stripped_instruments_keep_their_tails(self):
+        data = struct.pack('<64h', *([30000] + [5] * 63))
+        looped = gus_patch.BITS16 | gus_patch.LOOPING | gus_patch.ENVELOPE
+        patch = made_up_patch([(1000, 2000, 1500)], [(data, 32, looped, bytes([246] * 3 + [0] * 3))])
+        cases = [  # drum, configuration options, data kept
+            (False, {}, 40), (True, {}, 128), (False, {'strip': 'env'}, 128)]
+        with tempfile.TemporaryDirectory(prefix='gallery-patch-') as work:
+            path = os.path.join(work, 'made-up.pat')
+            pathlib.Path(path).write_bytes(patch)
+            for drum, options, kept in cases:
+                with self.subTest(drum=drum, options=options):
+                    cut, _ = stage_files.cut_patch(path, {60}, drum, options)
+                    self.assertEqual(gus_patch.read_samples(cut)[0].data_length, kept)
+
+
 class StagedPatches(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
