@@ -180,6 +180,11 @@ def latest_capture(tab, out_dir, prefix, after=0, timeout=SLOW_MACHINE_S):
         time.sleep(0.05)
 
 
+CANVAS_SIZES = ("(() => { const c = document.getElementById('canvas'); "
+                "const r = c.getBoundingClientRect(); "
+                "return [Math.round(r.width), Math.round(r.height), c.width, c.height]; })()")
+
+
 def game_point(tab, x, y):
     """Page coordinates of the game's pixel x, y (the picture is scaled into
     the canvas with its proportions kept)."""
@@ -252,6 +257,12 @@ def play_session(browser, url, game_dir, out_dir, checks):
                 str(L.bullets_shown(first, sky_frame)))
     with open(os.path.join(out_dir, 'page-playing.png'), 'wb') as f:
         f.write(tab.screenshot_png())
+    # The game draws its own 640x480, however large the window: the page
+    # scales the picture.
+    page_w, page_h, buffer_w, buffer_h = tab.evaluate(CANVAS_SIZES)
+    checks.that([buffer_w, buffer_h] == [640, 480],
+                'the picture is drawn at the game\'s size and scaled by the page',
+                f'canvas {page_w}x{page_h} on the page, drawing buffer {buffer_w}x{buffer_h}')
 
     # A click fires. The frames after it are looked at until one shows the
     # round gone, for as long as a loaded machine may take to get there.

@@ -51,6 +51,28 @@ bool NoDesktopSession() {
 #endif
 }
 
+// A desktop window can be resized, and its drawing surface follows its size
+// on the screen. In a page the canvas' drawing buffer stays at the game's
+// own 640x480, whatever the window, and the page scales the picture
+// (page.css): a larger window then costs the browser a smooth scale, not a
+// larger frame to draw. SDL maps the pointer from the canvas' size on the
+// page into the buffer.
+struct WindowShape {
+    int width;
+    int height;
+    Uint32 flags;
+};
+
+WindowShape ShapeOfWindow(const BackendOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    (void)options;
+    return {kScreenWidth, kScreenHeight, 0};
+#else
+    return {options.windowWidth, options.windowHeight,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI};
+#endif
+}
+
 void TapMouseButton(InputSource& device, Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -141,9 +163,9 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
         Close();
         return false;
     }
+    const WindowShape shape = ShapeOfWindow(options);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOWPOS_CENTERED, shape.width, shape.height, shape.flags);
     if (window_ == nullptr) {
         *error = std::string("cannot open a window (") + SDL_GetError() + ")";
         Close();

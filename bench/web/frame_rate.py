@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Frames per second of the web page in windows of different sizes, in
+headless Chromium with software GL (the web tests' browser):
+    frame_rate.py [PAGE_DIR] [SECONDS] [PIXEL_RATIO]
+PAGE_DIR is the built page (build/web/page by default). For each window
+(640x480, 960x720, 1440x1080, at PIXEL_RATIO device pixels to a page pixel,
+1 by default) a fresh browser plays the game as it starts, and the engine's
+frames are counted over SECONDS (4) after a second of warming up. Prints, per window, the canvas' size on the page, its drawing
+buffer and the frames per second."""
+
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'web'))
+
+import run_web  # noqa: E402
+from browser import Browser, ServedPage  # noqa: E402
+
+WINDOWS = ((640, 480), (960, 720), (1440, 1080))
+
+# Counts the frames of the engine's loop from the moment it is called.
+COUNT_FRAMES = """
+(() => {
+  const counter = {frames: 0, since: performance.now()};
+  Module.postMainLoop = () => { counter.frames += 1; };
+  counter.reset = () => { counter.frames = 0; counter.since = performance.now(); };
+  counter.rate = () => 1000 * counter.frames / (performance.now() - counter.since);
+  window.galleryFrames = counter;
+})();
+"""
+
+
+def one_window(url, width, height, seconds, ratio):
+    with Browser(width + 100, height + 100) as browser:
+        # The page's window exactly that size, set before the page loads.
+        tab = browser.open('about:blank')
+        tab.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                 deviceScaleFactor=ratio, mobile=False)
+        tab.call('Page.navigate', url=url)
+        tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
+        tab.evaluate("document.getElementById('start').click()")
+        tab.wait_for("galleryPage.state === 'running'", 60)
+        tab.evaluate(COUNT_FRAMES)
+        time.sleep(1)
+        tab.evaluate('galleryFrames.reset()')
+        time.sleep(seconds)
+        rate = tab.evaluate('galleryFrames.rate()')
+        sizes = tab.evaluate(run_web.CANVAS_SIZES)
+        tab.close()
+    return rate, sizes
+
+
+def main(argv):
+    page_dir = argv[1] if len(argv) > 1 else 'build/web/page'
+    seconds = float(argv[2]) if len(argv) > 2 else 4
+    ratio = float(argv[3]) if len(argv) > 3 else 1
+    print(f'{"window":<11} {"canvas on page":>15} {"drawing buffer":>15} {"frames/s":>9}')
+    with ServedPage(page_dir) as url:
+        for width, height in WINDOWS:
+            rate, (css_w, css_h, buffer_w, buffer_h) = one_window(url, width, height, seconds, ratio)
+            print(f'{width}x{height:<7} {f"{css_w}x{css_h}":>15} {f"{buffer_w}x{buffer_h}":>15} '
+                  f'{rate:9.1f}')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

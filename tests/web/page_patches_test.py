@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""The page's music instruments, cut to the notes the tune plays:
+    page_patches_test.py GAME_DIR PATCHES.cfg
+stages the patch files as the page's build does (web/stage_files.py) from
+the game folder's tune and the patch set's configuration, and checks that
+every note the tune plays finds its instrument among the staged files, with
+the very sample the player would take from the whole patch file; and, on
+small made-up patch files, which sample the player takes and what a cut
+copy holds."""
+
+import os
+import pathlib
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, '..', '..', 'web'))
+
+import gus_patch  # noqa: E402
+import stage_files  # noqa: E402
+
+GAME_DIR = PATCHES_CFG = None
+
+
+def made_up_patch(ranges, samples=None):
+    """A patch file of one sample per (low, high, root) frequency range,
+    each with a few bytes of data that name it, or with the (data, loop
+    end, modes, envelope offsets) of samples."""
+    header = bytearray(gus_patch.FIRST_SAMPLE)
+    header[:12] = b'GF1PATCH110\0'
+    header[82] = header[151] = 1
+    body = b''
+    for index, (low, high, root) in enumerate(ranges):
+        data = bytes([index]) * (4 + index)
+        sample = bytearray(gus_patch.SAMPLE_HEADER)
+        if samples:
+            data, loop_end, sample[55], sample[43:49] = samples[index]
+            sample[37:43] = bytes([0x3F, 0x3F, 0x3F, 0x8D, 0x3F, 0x3F])
+            struct.pack_into('<I', sample, 16, loop_end)
+        struct.pack_into('<I', sample, 8, len(data))
+        struct.pack_into('<III', sample, 22, low, high, root)
+        body += bytes(sample) + data
+    for offset in gus_patch.SAMPLE_COUNTS:
+        header[offset] = len(ranges)
+    struct.pack_into('<I', header, gus_patch.INSTRUMENT_SIZE,
+                     gus_patch.INSTRUMENT_HEADER + gus_patch.LAYER_HEADER + len(body))
+    struct.pack_into('<I', header, gus_patch.LAYER_SIZE, len(body))
+    return bytes(header) + body
+
+
+def made_up_tune(*tracks):
+    """A MIDI file of tracks, each given as its events' bytes."""
+    data = b'MThd' + struct.pack('>IHHH', 6, 1, len(tracks), 96)
+    for events in tracks:
+        data += b'MTrk' + struct.pack('>I', len(events)) + events
+    return data
+
+
+class TuneNotes(unittest.TestCase):
+    def test_each_note_counts_for_the_program_of_its_channel_at_that_moment(self):
+        first = bytes([
+            0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  # tempo
+            0x00, 0xC0, 48,  # channel 0: program 48
+            0x00, 0x90, 60, 100,
+            0x81, 0x00, 72, 100,  # a two-byte time, the status running on
+            0x00, 60, 0,  # a note-on of velocity 0 ends a note
+            0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,  # a system message
+            0x00, 0xC0, 13,  # channel 0 changes to program 13
+            0x00, 0x90, 84, 100,
+            0x00, 0xFF, 0x2F, 0x00])
+        second = bytes([
+            0x00, 0xB1, 0x07, 100,  # a controller
+            0x00, 0xE1, 0x00, 0x40,  # pitch bend
+            0x00, 0xD1, 0x10,  # channel pressure
+            0x00, 0x91, 40, 100,  # channel 1 plays before any program change
+            0x00, 0x91, 99, 0,  # velocity 0: not played
+            0x00, 0xC9, 5,  # the drum channel's program is not an instrument
+            0x00, 0x99, 36, 90,
+            0x00, 0xFF, 0x2F, 0x00])
+        with tempfile.TemporaryDirectory(prefix='gallery-tune-') as work:
+            path = os.path.join(work, 'tune.mid')
+            pathlib.Path(path).write_bytes(made_up_tune(first, second))
+            melodic, drums = stage_files.tune_notes(path)
+        self.assertEqual(melodic, {48: {60, 72}, 13: {84}, 0: {40}})
+        self.assertEqual(drums, {36})
+
+
+class PlayedSample(unittest.TestCase):
+    RANGES = [(1000, 5000, 3000), (4000, 9000, 6000), (20000, 30000, 25000)]
+
+    def test_the_player_takes_the_first_range_or_the_nearest_root(self):
+        samples = gus_patch.read_samples(made_up_patch(self.RANGES))
+        cases = [  # frequency, drum, sample taken
+            (1000, False, 0), (4500, False, 0),  # in two ranges: the first
+            (5001, False, 1), (9000, False, 1),
+            (12000, False, 1), (18000, False, 2),  # in none: the nearest root
+            (25000, True, 0),  # a drum plays its first sample
+        ]
+        for frequency, drum, wanted in cases:
+            with self.subTest(frequency=frequency, drum=drum):
+                self.assertEqual(gus_patch.played_sample(samples, frequency, drum), wanted)
+
+    def test_a_cut_copy_holds_the_kept_samples_and_says_how_many(self):
+        whole = made_up_patch(self.RANGES)
+        cut = gus_patch.keep_samples(whole, {2, 0})
+        for offset in gus_patch.SAMPLE_COUNTS:
+            self.assertEqual(cut[offset], 2)
+        kept = gus_patch.read_samples(cut)
+        self.assertEqual([s.raw for s in kept],
+                         [s.raw for s in gus_patch.read_samples(whole)[::2]])
+        self.assertEqual(len(cut), gus_patch.FIRST_SAMPLE + sum(len(s.raw) for s in kept))
+        (layer_size,) = struct.unpack_from('<I', cut, gus_patch.LAYER_SIZE)
+        self.assertEqual(layer_size, len(cut) - gus_patch.FIRST_SAMPLE)
+        self.assertEqual(gus_patch.keep_samples(whole, range(3)), whole)
+
+
+class CutTails(unittest.TestCase):
+    def test_only_a_loop_that_plays_to_the_end_loses_the_data_after_it(self):
+        loud_start = struct.pack('<8h', 30000, 9, 8, 7, 6, 5, 4, 3) * 8
+        loud_tail = struct.pack('<64h', *([5] * 63 + [30000]))
+        envelope, odd_envelope = bytes([246, 246, 246, 0, 0, 0]), bytes([246] * 6)
+        looped = gus_patch.BITS16 | gus_patch.LOOPING | gus_patch.ENVELOPE
+        cases = [  # what, (data, loop end, modes, envelope offsets), data kept
+            ('a loop with an envelope', (loud_start, 32, looped, envelope), 40),
+            ('no envelope', (loud_start, 32, looped & ~gus_patch.ENVELOPE, envelope), 128),
+            ('no loop', (loud_start, 32, looped & ~gus_patch.LOOPING, envelope), 128),
+            ('a reversed loop', (loud_start, 32, looped | gus_patch.REVERSE, envelope), 128),
+            ('an envelope the player drops', (loud_start, 32, looped, odd_envelope), 128),
+            ('the loudest point after the loop', (loud_tail, 32, looped, envelope), 128),
+        ]
+        ranges = [(1000, 2000, 1500)] * len(cases)
+        whole = made_up_patch(ranges, [sample for _, sample, _ in cases])
+        cut = gus_patch.read_samples(gus_patch.keep_samples(whole, range(len(cases)), True))
+        for (what, (data, _, _, _), kept), sample in zip(cases, cut):
+            with self.subTest(what):
+                self.assertEqual(sample.data(), data[:kept])
+                self.assertEqual(sample.data_length, kept)
+        self.assertEqual(gus_patch.keep_samples(whole, range(len(cases))), whole)
+
+
+    def test_drums_and_stripped_instruments_keep_their_tails(self):
+        data = struct.pack('<64h', *([30000] + [5] * 63))
+        looped = gus_patch.BITS16 | gus_patch.LOOPING | gus_patch.ENVELOPE
+        patch = made_up_patch([(1000, 2000, 1500)], [(data, 32, looped, bytes([246] * 3 + [0] * 3))])
+        cases = [  # drum, configuration options, data kept
+            (False, {}, 40), (True, {}, 128), (False, {'strip': 'env'}, 128)]
+        with tempfile.TemporaryDirectory(prefix='gallery-patch-') as work:
+            path = os.path.join(work, 'made-up.pat')
+            pathlib.Path(path).write_bytes(patch)
+            for drum, options, kept in cases:
+                with self.subTest(drum=drum, options=options):
+                    cut, _ = stage_files.cut_patch(path, {60}, drum, options)
+                    self.assertEqual(gus_patch.read_samples(cut)[0].data_length, kept)
+
+
+class StagedPatches(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix='gallery-page-patches-')
+        tune = os.path.join(GAME_DIR, 'data', 'sound', 'music.mid')
+        cls.melodic, cls.drums = stage_files.tune_notes(tune)
+        stage_files.stage_patches(PATCHES_CFG, cls.work.name, cls.melodic, cls.drums)
+        cls.config = stage_files_config(os.path.join(cls.work.name, PATCHES_CFG.lstrip('/')))
+        cls.whole = stage_files_config(PATCHES_CFG)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_every_note_of_the_tune_plays_the_sample_of_the_whole_patch(self):
+        played = [(('bank', 0), program, note, False)
+                  for program, notes in self.melodic.items() for note in notes]
+        played += [(('drumset', 0), note, note, True) for note in self.drums]
+        self.assertGreater(len(self.melodic), 0)
+        self.assertGreater(len(self.drums), 0)
+        for section, number, note, drum in played:
+            with self.subTest(section=section, number=number, note=note):
+                source = self.whole.get((section, number))
+                if source is None:
+                    continue  # the patch set has no such instrument
+                staged = self.config.get((section, number))
+                self.assertIsNotNone(staged, 'instrument missing from the staged configuration')
+                path = os.path.join(self.work.name, staged.lstrip('/'))
+                self.assertTrue(os.path.exists(path), f'{path} not staged')
+                self.assert_plays_alike(sample_played(path, note, drum),
+                                        sample_played(source, note, drum), drum)
+
+    def assert_plays_alike(self, staged, whole, drum):
+        """The staged sample is the whole one, or, but for a drum (which the
+        player plays through, loop or not), the whole one up to a little past
+        the end of a loop that plays until the note has faded."""
+        if staged.raw == whole.raw:
+            return
+        self.assertFalse(drum, 'a drum sample differs')
+        self.assertEqual(staged.raw[:8] + staged.raw[12:gus_patch.SAMPLE_HEADER],
+                         whole.raw[:8] + whole.raw[12:gus_patch.SAMPLE_HEADER])
+        self.assertTrue(whole.data().startswith(staged.data()))
+        self.assertGreaterEqual(staged.data_length, whole.loop_end + 4)
+        self.assertEqual(whole.modes & (gus_patch.LOOPING | gus_patch.ENVELOPE),
+                         gus_patch.LOOPING | gus_patch.ENVELOPE)
+
+    def test_the_cut_patches_are_smaller(self):
+        staged = sum(os.path.getsize(os.path.join(self.work.name, path.lstrip('/')))
+                     for path in self.config.values())
+        whole = sum(os.path.getsize(self.whole[key]) for key in self.config)
+        self.assertLess(staged, whole)
+
+
+def stage_files_config(path):
+    """{(section, number): patch file path} of a patch set's configuration."""
+    patches, section, folder = {}, None, ''
+    for line in pathlib.Path(path).read_text(encoding='utf-8', errors='replace').splitlines():
+        words = line.split()
+        if not words or words[0].startswith('#'):
+            continue
+        if words[0] == 'dir':
+            folder = words[1]
+        elif words[0] in ('bank', 'drumset'):
+            section = (words[0], int(words[1]))
+        elif words[0].isdigit() and section is not None:
+            name = words[1] if words[1].endswith('.pat') else words[1] + '.pat'
+            patches[(section, int(words[0]))] = os.path.join(folder, name)
+    return patches
+
+
+def sample_played(path, note, drum):
+    """The sample the player takes from the patch for the note."""
+    samples = gus_patch.read_samples(pathlib.Path(path).read_bytes())
+    return samples[gus_patch.played_sample(samples, gus_patch.note_frequency(note), drum)]
+
+
+if __name__ == '__main__':
+    GAME_DIR, PATCHES_CFG = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=1)
