@@ -1,11 +1,11 @@
-// Libraries, the message box, the current directory, files and the counter
-// on Linux. The process list lives in platform_linux_processes.cpp.
+// Libraries, the message box and the counter on Linux. The process list
+// lives in platform_linux_processes.cpp, the current directory and files in
+// platform_posix.cpp.
 #include "platform/Platform.h"
 
 #include "platform/ElfImage.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,22 +95,6 @@ namespace platform {
 int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     // The stand-in box is the line on standard error.
     return MessageBoxA(nullptr, text, caption, type);
-}
-
-std::string CurrentDirectory() {
-    std::vector<char> buffer(256);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE || buffer.size() > (1u << 20)) {
-            return {};
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-
-bool FileExists(const char* path) {
-    struct stat info;
-    return path != nullptr && stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 uint64_t HighResolutionCount() {

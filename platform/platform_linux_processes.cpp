@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HandleObject.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -22,10 +23,8 @@ struct ProcessInfo {
     std::string exeFile;
 };
 
-// Every handle of this file is one of these; CloseHandle deletes it.
-struct HandleObject {
-    virtual ~HandleObject() = default;
-};
+using platform::HandleObject;
+using platform::ObjectOf;
 
 // What CreateToolhelp32Snapshot hands out: the list, and where the walk is.
 struct ProcessSnapshot : HandleObject {
@@ -107,16 +106,6 @@ bool IsProcessId(const char* text, DWORD& id) {
     }
     id = static_cast<DWORD>(value);
     return value != 0 && value <= 0xFFFFFFFFul;
-}
-
-// The object behind a handle, or null where the handle is none or of
-// another kind.
-template <typename Object>
-Object* ObjectOf(HANDLE handle) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
-    return dynamic_cast<Object*>(static_cast<HandleObject*>(handle));
 }
 
 ProcessSnapshot* SnapshotOf(HANDLE handle) {
@@ -260,9 +249,7 @@ HANDLE OpenProcess(DWORD access, BOOL, DWORD processId) {
 }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
-    auto* opened = process == nullptr || process == INVALID_HANDLE_VALUE
-                       ? nullptr
-                       : dynamic_cast<OpenedProcess*>(static_cast<HandleObject*>(process));
+    auto* opened = ObjectOf<OpenedProcess>(process);
     if (opened == nullptr) {
         return FALSE;
     }
@@ -271,14 +258,6 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
         _exit(static_cast<int>(exitCode));
     }
     return kill(id, SIGKILL) == 0 ? TRUE : FALSE;
-}
-
-BOOL CloseHandle(HANDLE handle) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        return FALSE;
-    }
-    delete static_cast<HandleObject*>(handle);
-    return TRUE;
 }
 
 namespace platform {

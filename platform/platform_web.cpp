@@ -4,14 +4,10 @@
 // holds the game alone, the current process, and terminating it ends the
 // program, which the page shows as the game's end.
 #include <emscripten.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "platform/HandleObject.h"
 #include "platform/LinkedEngine.h"
 #include "platform/Platform.h"
 
@@ -23,10 +19,8 @@ HMODULE const LinkedEngine = &linkedEngineModule;
 constexpr DWORD GameProcessId = 1;
 constexpr const char* GameExecutableName = "Launcher.exe";
 
-// Every handle of this file is one of these; CloseHandle deletes it.
-struct HandleObject {
-    virtual ~HandleObject() = default;
-};
+using platform::HandleObject;
+using platform::ObjectOf;
 
 struct ProcessSnapshot : HandleObject {
     bool walked = false;
@@ -94,9 +88,8 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
 }
 
 BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry) {
-    auto* list = dynamic_cast<ProcessSnapshot*>(static_cast<HandleObject*>(snapshot));
-    if (snapshot == INVALID_HANDLE_VALUE || list == nullptr || entry == nullptr ||
-        entry->dwSize < sizeof(PROCESSENTRY32)) {
+    auto* list = ObjectOf<ProcessSnapshot>(snapshot);
+    if (list == nullptr || entry == nullptr || entry->dwSize < sizeof(PROCESSENTRY32)) {
         return FALSE;
     }
     FillGameEntry(entry);
@@ -104,13 +97,9 @@ BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry) {
     return TRUE;
 }
 
-BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
-    auto* list = dynamic_cast<ProcessSnapshot*>(static_cast<HandleObject*>(snapshot));
-    (void)entry;
-    if (snapshot == INVALID_HANDLE_VALUE || list == nullptr) {
-        return FALSE;
-    }
-    return FALSE;  // the game is the only process
+// The game is the only process: there is never a next one.
+BOOL Process32Next(HANDLE, PROCESSENTRY32*) {
+    return FALSE;
 }
 
 // The game is the page's one process, and it always counts as itself: no
@@ -133,19 +122,10 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD processId) {
 
 // Ends the program: the runtime stops, and the page shows the game's end.
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
-    if (process == nullptr ||
-        dynamic_cast<OpenedProcess*>(static_cast<HandleObject*>(process)) == nullptr) {
+    if (ObjectOf<OpenedProcess>(process) == nullptr) {
         return FALSE;
     }
     emscripten_force_exit(int(exitCode));
-    return TRUE;
-}
-
-BOOL CloseHandle(HANDLE handle) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        return FALSE;
-    }
-    delete static_cast<HandleObject*>(handle);
     return TRUE;
 }
 
@@ -158,22 +138,6 @@ int ShowMessageBox(LPCSTR text, LPCSTR caption, UINT type) {
 
 HANDLE SnapshotModulesOf(DWORD) {
     return INVALID_HANDLE_VALUE;
-}
-
-std::string CurrentDirectory() {
-    std::vector<char> buffer(256);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE || buffer.size() > (1u << 20)) {
-            return {};
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-
-bool FileExists(const char* path) {
-    struct stat info;
-    return path != nullptr && stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 // Microseconds of the page's clock.

@@ -8,6 +8,9 @@
 # Source packages need deb-src entries. Where apt has none, they are derived
 # from the deb entries this machine's apt already uses, so the same archive
 # serves the sources.
+#
+# One run at a time works on the cache folder: a second run started meanwhile
+# waits for the first one's lock and then reuses what it fetched.
 set -euo pipefail
 
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/sky-gallery/sdl-sources"
@@ -78,6 +81,13 @@ version_of() {
   apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -n 1
 }
 
+mkdir -p "$cache_root"
+exec {cache_lock}>"$cache_root/.lock"
+if ! flock -n "$cache_lock"; then
+  say "waiting for another run fetching into $cache_root"
+  flock "$cache_lock"
+fi
+
 ensure_source_entries
 sdl_version=$(version_of libsdl2)
 mixer_version=$(version_of libsdl2-mixer)
@@ -92,10 +102,14 @@ if [ ! -f "$folder/.complete" ]; then
   mkdir -p "$folder"
   # apt-get source needs no root; it unpacks into the current folder.
   (cd "$folder" && apt-get source -qq "libsdl2=$sdl_version" "libsdl2-mixer=$mixer_version") \
-    >"$folder/fetch.log" 2>&1 || { cat "$folder/fetch.log" >&2; exit 1; }
+    >"$folder/fetch.log" 2>&1 || {
+    cat "$folder/fetch.log" >&2
+    say "apt-get source libsdl2=$sdl_version libsdl2-mixer=$mixer_version failed (above)"
+    exit 1
+  }
   touch "$folder/.complete"
   # Sources of earlier versions.
-  find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" -exec rm -rf {} +
+  find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" ! -name .lock -exec rm -rf {} +
 fi
 sdl_src=$(find "$folder" -maxdepth 1 -type d -name 'libsdl2-2*' | head -n 1)
 mixer_src=$(find "$folder" -maxdepth 1 -type d -name 'libsdl2-mixer-*' | head -n 1)

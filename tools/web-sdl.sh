@@ -17,35 +17,20 @@
 set -euo pipefail
 
 script_dir=$(cd "$(dirname "$0")" && pwd)
-cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/sky-gallery/web-sdl"
+prefix_name=web-sdl
+source "$script_dir/sdl-prefix.sh"
 jobs="${GALLERY_WEB_SDL_JOBS:-$(nproc)}"
-
-say() { echo "web-sdl: $*" >&2; }
 
 # emcc runs its JavaScript passes with node, which finds their parser among
 # the system's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 command -v emcc >/dev/null || { say "emcc not found (install emscripten)"; exit 1; }
 
-mapfile -t sources < <("$script_dir/sdl-sources.sh")
-sdl_src=${sources[0]}
-mixer_src=${sources[1]}
+read_sdl_sources
 emcc_version=$(emcc --version | head -n 1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')
-script_hash=$(cat "$0" | sha256sum | cut -c1-12)
-# The sources' folder names both versions, Debian's revisions included.
-key="$(basename "$(dirname "$sdl_src")")-emcc-${emcc_version}-${script_hash}"
-key=${key//[^A-Za-z0-9.+-]/_}
-prefix="$cache_root/$key"
-
-if [ -f "$prefix/.complete" ]; then
-  ln -sfn "$key" "$cache_root/current"
-  echo "$prefix"
-  exit 0
-fi
-
+name_sdl_prefix "emcc-${emcc_version}" "$(sha256sum <"$0" | cut -c1-12)"
+claim_sdl_prefix
 say "building $(basename "$sdl_src") and $(basename "$mixer_src") for the web into $prefix"
-work="$cache_root/work-$key"
-rm -rf "$work" "$prefix"
 mkdir -p "$work/sdl" "$work/mixer" "$prefix/lib" "$prefix/include/SDL2"
 
 # Compiles the C files named on standard input into objects under $1, with
@@ -126,11 +111,4 @@ Libs: -L\${prefix}/lib -lSDL2_mixer
 Cflags: -I\${prefix}/include/SDL2
 PC
 
-touch "$prefix/.complete"
-rm -rf "$work"
-ln -sfn "$key" "$cache_root/current"
-# Prefixes of earlier versions or of an earlier form of this script.
-find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" ! -name current \
-  \( -name 'sdl2-*' -o -name 'libsdl2-*' -o -name 'work-*' \) -exec rm -rf {} +
-say "done"
-echo "$prefix"
+finish_sdl_prefix

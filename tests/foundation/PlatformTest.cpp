@@ -124,6 +124,24 @@ TEST(Platform, AModuleSnapshotListsEachMappedFileOnceByItsFileName) {
     CloseHandle(snapshot);
 }
 
+// No handle and the invalid handle are refused by every function that takes
+// a handle, before anything is read through them.
+TEST(Platform, HandleFunctionsRefuseTheNullAndTheInvalidHandle) {
+    for (HANDLE handle : {HANDLE{nullptr}, INVALID_HANDLE_VALUE}) {
+        SCOPED_TRACE(handle == nullptr ? "null handle" : "INVALID_HANDLE_VALUE");
+        PROCESSENTRY32 process{};
+        process.dwSize = sizeof process;
+        MODULEENTRY32 module{};
+        module.dwSize = sizeof module;
+        EXPECT_FALSE(Process32First(handle, &process));
+        EXPECT_FALSE(Process32Next(handle, &process));
+        EXPECT_FALSE(Module32First(handle, &module));
+        EXPECT_FALSE(Module32Next(handle, &module));
+        EXPECT_FALSE(TerminateProcess(handle, 0));
+        EXPECT_FALSE(CloseHandle(handle));
+    }
+}
+
 TEST(Platform, OpeningAProcessThatIsNotThereFails) {
     // Beyond the largest process identifier the system hands out.
     EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, 0x7FFFFFF0u), nullptr);

@@ -3,6 +3,7 @@
 // export table of a loaded library. The table holds what the library
 // exports: the version entry point and the operations the game calls.
 #include <cstring>
+#include <iterator>
 
 #include "velmorine/ExportedOperations.h"
 
@@ -22,7 +23,8 @@ const NamedEntryPoint kEntryPoints[] = {VELMORINE_VERSION_ENTRY_POINT(
     VELMORINE_TABLE_ENTRY) VELMORINE_ENTRY_POINTS(VELMORINE_TABLE_ENTRY, VELMORINE_NOT_IN_TABLE)};
 #undef VELMORINE_TABLE_ENTRY
 #undef VELMORINE_NOT_IN_TABLE
-static_assert(sizeof kEntryPoints / sizeof kEntryPoints[0] == 26);
+// The version entry point and every operation of the list, each once.
+static_assert(std::size(kEntryPoints) == 1 + VelmorineOperationCount);
 
 }  // namespace
 
