@@ -152,7 +152,9 @@ void FrameLoop::TellDamagedFiles() {
 }
 
 void FrameLoop::HoldClock() {
-    heldSinceMs_ = backend_->WallClockMs();
+    if (heldSinceMs_ < 0) {  // held already: from the first hold
+        heldSinceMs_ = backend_->WallClockMs();
+    }
 }
 
 void FrameLoop::ResumeClock() {

@@ -60,6 +60,10 @@ class FrameLoop {
     bool Step();
     void Finish();
     void Pace();
+    // The clock stands still from now until the next frame: a page calls it
+    // when the browser stops drawing it (a hidden tab), so that the game
+    // goes on from where it was rather than catching up on the time away.
+    void HoldUntilNextFrame() { HoldClock(); }
 
     // Engine time in milliseconds: 0 while the start-up procedure runs,
     // then the time of the current frame.

@@ -803,17 +803,149 @@ def damaged_files_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
+# Each way a load can fail, in a copy of the page: (case, the file cut or
+# removed, bytes kept or None to remove it, a script run before the page's,
+# words the page's message must hold).
+NO_WEBGL = """(() => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+  };
+})();"""
+LOAD_FAILURES = [
+    ('no data file', 'sky-gallery.data', None, '', ['sky-gallery.data', 'did not arrive']),
+    ('data file cut short', 'sky-gallery.data', 0.5, '', ['sky-gallery.data', 'cut short']),
+    ('no program', 'sky-gallery.js', None, '', ['sky-gallery.js', 'did not arrive']),
+    ('program cut short', 'sky-gallery.js', 0.5, '', ['sky-gallery.js', 'whole']),
+    ('WebAssembly cut short', 'sky-gallery.wasm', 0.5, '', ['sky-gallery.wasm', 'cannot run']),
+    ('no WebGL', None, None, NO_WEBGL, ['WebGL is not available']),
+]
+
+
+PAGE_DIR = None  # the built page, which the failure cases copy
+
+
+def broken_page(page_dir, into, name, keep):
+    import shutil
+    shutil.copytree(page_dir, into)
+    if name is None:
+        return
+    path = os.path.join(into, name)
+    if keep is None:
+        os.remove(path)
+    else:
+        with open(path, 'r+b') as f:
+            f.truncate(int(os.path.getsize(path) * keep))
+
+
+def load_failures_session(browser, url, game_dir, out_dir, checks):
+    for case, name, keep, script, words in LOAD_FAILURES:
+        with tempfile.TemporaryDirectory(prefix='gallery-broken-page-') as temp:
+            copy = os.path.join(temp, 'page')
+            broken_page(PAGE_DIR, copy, name, keep)
+            with ServedPage(copy) as broken_url:
+                tab = browser.open(broken_url, before_load=script)
+                try:
+                    tab.wait_for("window.galleryPage && galleryPage.state === 'failed'", SLOW_MACHINE_S)
+                    time.sleep(0.5)  # later errors and progress leave the message alone
+                    shown = tab.evaluate("""(() => ({
+                        text: document.getElementById('status').textContent,
+                        again: !document.getElementById('again').hidden &&
+                               document.getElementById('again').textContent,
+                        start: !document.getElementById('start').hidden,
+                        overlay: document.getElementById('overlay').classList.contains('shown')}))()""")
+                    checks.that(all(w in shown['text'] for w in words) and shown['overlay'] and
+                                shown['again'] == 'Try again' and not shown['start'],
+                                f'{case}: the page says what failed and offers to try again',
+                                shown['text'])
+                except Exception as error:
+                    checks.that(False, f'{case}: the page says what failed',
+                                f"{type(error).__name__}: {error}; status "
+                                + tab.evaluate("document.getElementById('status').textContent"))
+                tab.close()
+    # Without audio the game plays, silently, and the page says so.
+    tab = browser.open(url, before_load='delete window.AudioContext; delete window.webkitAudioContext;')
+    start_game(tab, checks, time.monotonic())
+    time.sleep(1.0)
+    checks.that(tab.evaluate("galleryPage.state") == 'running' and
+                any('silently' in n for n in tab.evaluate('galleryPage.notes')),
+                'without audio the game runs silently, with a note in the panel',
+                f"state {tab.evaluate('galleryPage.state')}, notes {tab.evaluate('galleryPage.notes')}")
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+    tab.close()
+
+
+# Hides the tab as the browser does: document.hidden, the event, and no
+# display frames until it is shown again.
+HIDABLE_TAB = """(() => {
+  let hidden = false;
+  const waiting = [];
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => hidden ? (waiting.push(callback), 0) : request(callback);
+  Object.defineProperty(document, 'hidden', {get: () => hidden});
+  Object.defineProperty(document, 'visibilityState', {get: () => hidden ? 'hidden' : 'visible'});
+  window.galleryTab = {
+    hide() { hidden = true; document.dispatchEvent(new Event('visibilitychange')); },
+    show() {
+      hidden = false;
+      document.dispatchEvent(new Event('visibilitychange'));
+      for (const callback of waiting.splice(0)) request(callback);
+    },
+  };
+})();"""
+
+
+def hidden_tab_session(browser, url, game_dir, out_dir, checks):
+    tab = browser.open(url, before_load=AUDIO_PROBE + HIDABLE_TAB)
+    start_game(tab, checks, time.monotonic())
+    time.sleep(1.0)
+    cursor = tab.evaluate("""(() => {
+        const style = (id) => getComputedStyle(document.getElementById(id)).cursor;
+        return {canvas: style('canvas'), button: style('fullscreen'), message: style('message')};
+    })()""")
+    checks.that(cursor == {'canvas': 'none', 'button': 'pointer', 'message': 'default'},
+                'no system cursor over the running game, the usual ones over the page\'s controls',
+                str(cursor))
+    tab.evaluate('galleryAudio.takePeak()')
+    time.sleep(0.5)
+    playing = tab.evaluate('galleryAudio.takePeak()')
+    tab.evaluate('galleryTab.hide()')
+    time.sleep(0.5)
+    # A suspended output sends nothing (its analyser keeps the last samples
+    # it saw, so the state is what tells).
+    hidden_states = tab.evaluate('galleryAudio.states()')
+    checks.that(playing > 0.003 and hidden_states == ['suspended'],
+                'a hidden tab is silent: its sound output is suspended',
+                f'peak {playing:.4f} shown; states hidden {hidden_states}')
+    tab.evaluate('galleryTab.show()')
+    time.sleep(0.5)
+    tab.evaluate('galleryAudio.takePeak()')
+    time.sleep(0.5)
+    shown_peak = tab.evaluate('galleryAudio.takePeak()')
+    checks.that(tab.evaluate('galleryAudio.states()') == ['running'] and shown_peak > 0.003,
+                'shown again, the sound goes on', f'peak {shown_peak:.4f}')
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+    ended = tab.evaluate("getComputedStyle(document.getElementById('canvas')).cursor")
+    checks.that(ended != 'none', 'the cursor comes back once the game has ended', ended)
+    tab.close()
+
+
 SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
             'pad': pad_session, 'desktop': desktop_session, 'missing-engine': missing_engine_session,
             'touch': touch_session, 'touch-lost': touch_lost_session, 'no-touch': no_touch_session,
-            'damaged-files': damaged_files_session}
+            'damaged-files': damaged_files_session, 'load-failures': load_failures_session,
+            'hidden-tab': hidden_tab_session}
 
 
 def main(argv):
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
+    global PAGE_DIR
     page_dir, game_dir, out_dir = (os.path.abspath(a) for a in argv[1:4])
+    PAGE_DIR = page_dir
     wanted = argv[4:] or list(SESSIONS)
     os.makedirs(out_dir, exist_ok=True)
     checks = Checks('web')
