@@ -925,6 +925,16 @@ def hidden_tab_session(browser, url, game_dir, out_dir, checks):
     shown_peak = tab.evaluate('galleryAudio.takePeak()')
     checks.that(tab.evaluate('galleryAudio.states()') == ['running'] and shown_peak > 0.003,
                 'shown again, the sound goes on', f'peak {shown_peak:.4f}')
+    # The game's fullscreen key takes the page's fullscreen, controls and all.
+    press(tab, 'F11')
+    full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
+    button = element_rect(tab, '#fullscreen')
+    checks.that(full == 'stage' and button[2] > 0 and
+                tab.evaluate("document.getElementById('stage').contains(document.getElementById('message'))"),
+                "F11 in the page takes the page's fullscreen, with its button and messages",
+                f'fullscreen element {full!r}, button at {button}')
+    press(tab, 'F11')
+    tab.wait_for('!document.fullscreenElement', 10)
     press(tab, 'Escape')
     tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     ended = tab.evaluate("getComputedStyle(document.getElementById('canvas')).cursor")
