@@ -896,10 +896,30 @@ HIDABLE_TAB = """(() => {
 })();"""
 
 
+# The game's clock, seen through its first caco: the first comes this long
+# (ms of the game's time) after the start and rises into the sky at once;
+# none attacks, no skull comes.
+FIRST_CACO = {'CacoTime': 3000, 'CacoTimerSpeed': 16, 'CacoNewAtackSpeed': 100000000,
+              'LostTime': 100000000}
+SKY_AND_HILLS = (0, 40, 640, 300)
+HIDDEN_S = 10
+
+
+def caco_shown(first):
+    """Whether a frame shows something in the sky that its game's first frame
+    did not: with the mouse and the view still, that is a caco."""
+    return lambda frame: F.share_differing(frame, first, SKY_AND_HILLS) > 0.003
+
+
 def hidden_tab_session(browser, url, game_dir, out_dir, checks):
-    tab = browser.open(url, before_load=AUDIO_PROBE + HIDABLE_TAB)
+    options = run_options(
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, FIRST_CACO)})
+    tab = browser.open(url, before_load=AUDIO_PROBE + HIDABLE_TAB + options)
     start_game(tab, checks, time.monotonic())
-    time.sleep(1.0)
+    number, first = latest_capture(tab, out_dir, 'hidden')
+    has_caco = caco_shown(first)
+    time.sleep(0.5)
     cursor = tab.evaluate("""(() => {
         const style = (id) => getComputedStyle(document.getElementById(id)).cursor;
         return {canvas: style('canvas'), button: style('fullscreen'), message: style('message')};
@@ -911,6 +931,7 @@ def hidden_tab_session(browser, url, game_dir, out_dir, checks):
     time.sleep(0.5)
     playing = tab.evaluate('galleryAudio.takePeak()')
     tab.evaluate('galleryTab.hide()')
+    hidden_at = time.monotonic()
     time.sleep(0.5)
     # A suspended output sends nothing (its analyser keeps the last samples
     # it saw, so the state is what tells).
@@ -918,8 +939,24 @@ def hidden_tab_session(browser, url, game_dir, out_dir, checks):
     checks.that(playing > 0.003 and hidden_states == ['suspended'],
                 'a hidden tab is silent: its sound output is suspended',
                 f'peak {playing:.4f} shown; states hidden {hidden_states}')
+    time.sleep(max(0.0, HIDDEN_S - (time.monotonic() - hidden_at)))
+    seen = max(capture_numbers(tab))
     tab.evaluate('galleryTab.show()')
-    time.sleep(0.5)
+    shown_at = time.monotonic()
+    # The game goes on from where it was: the hidden seconds bring no caco
+    # (they would, had the clock run on), the game's own ones do.
+    number, frame, early = seen, None, False
+    while time.monotonic() - shown_at < 0.8:
+        number, frame = latest_capture(tab, out_dir, 'hidden', after=number)
+        early = early or has_caco(frame)
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    while not has_caco(frame) and time.monotonic() < deadline:
+        number, frame = latest_capture(tab, out_dir, 'hidden', after=number)
+    came = time.monotonic() - shown_at
+    checks.that(not early and has_caco(frame) and came > 1.0,
+                'shown again, the game goes on from where it was: its clock stood still while hidden',
+                f'{HIDDEN_S} s hidden about a second into the game; the first caco {came:.2f} s after showing '
+                f'(frame {number}); one within 0.8 s of showing: {early}')
     tab.evaluate('galleryAudio.takePeak()')
     time.sleep(0.5)
     shown_peak = tab.evaluate('galleryAudio.takePeak()')

@@ -26,9 +26,7 @@ void PageFrame(void* loop) {
 }
 
 EM_BOOL PageVisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* loop) {
-    if (event->hidden != 0) {
-        static_cast<FrameLoop*>(loop)->HoldUntilNextFrame();
-    }
+    static_cast<FrameLoop*>(loop)->SetHidden(event->hidden != 0);
     return EM_FALSE;
 }
 
