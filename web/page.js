@@ -234,6 +234,15 @@
     }
   });
 
+  // A pad the browser shows the page: the panel's help speaks of it.
+  function notePads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    document.documentElement.classList.toggle('pad', pads.some((pad) => pad && pad.connected));
+  }
+  window.addEventListener('gamepadconnected', notePads);
+  window.addEventListener('gamepaddisconnected', notePads);
+  notePads();
+
   if (!canDraw()) {
     fail('This browser cannot draw the game: WebGL is not available (it may be turned off ' +
          'in the browser\'s settings, or the graphics driver is not supported).');

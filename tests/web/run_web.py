@@ -135,6 +135,10 @@ SCRIPTED_GAMEPAD = """
   };
 })();
 """
+# Which of the panel's help texts shows: the mouse and keys', the touch
+# screen's or the gamepad's.
+HELP_SHOWN = ("['help', 'help-touch', 'help-pad'].filter((id) => "
+              "getComputedStyle(document.getElementById(id)).display !== 'none')")
 # Buttons of the standard layout.
 PAD_A, PAD_RIGHT_SHOULDER, PAD_BACK = 0, 5, 8
 
@@ -367,6 +371,8 @@ def pad_session(browser, url, game_dir, out_dir, checks):
     offset, _ = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
     sky_frame = sky.frame(offset)
     tab.evaluate('galleryPad.plugIn()')
+    shown = tab.evaluate(HELP_SHOWN)
+    checks.that(shown == ['help-pad'], "with a pad the page's help speaks of the pad", str(shown))
 
     # A fires: a press as short as a player's still shows.
     tab.evaluate(f'galleryPad.button({PAD_A}, true)')
@@ -583,6 +589,9 @@ def touch_session(browser, url, game_dir, out_dir, checks):
     tab = start_on_phone(browser, url, game_dir, 3, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS, **NO_ENEMIES})
     try:
         checks.that(True, 'a tap on "tap to start" starts the game')
+        help_shown = tab.evaluate(HELP_SHOWN)
+        checks.that(help_shown == ['help-touch'], "on a touch screen the page's help speaks of taps "
+                    'and the on-screen controls', str(help_shown))
         play = TouchPlay(tab, checks, out_dir, F.Sky(os.path.join(game_dir, 'data')), 0)
         # The gun follows the crosshair: points left of the ammo row.
         for size, where, point in ((PORTRAIT, 'upright', (200, 120)), (LANDSCAPE, 'turned', (340, 80))):
@@ -764,6 +773,9 @@ def no_touch_session(browser, url, game_dir, out_dir, checks):
     tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
     shown = dict(tab.evaluate(VISIBLE_CONTROLS))
     picture = element_rect(tab, '#canvas')
+    help_shown = tab.evaluate(HELP_SHOWN)
+    checks.that(help_shown == ['help'], "without touch or a pad the page's help speaks of the "
+                'mouse and keys', str(help_shown))
     checks.that(not tab.evaluate('galleryTouch.shown') and list(shown) == ['Fullscreen'],
                 'a desktop page without touch shows no on-screen controls', f'shown {sorted(shown)}')
     width, height = tab.evaluate('[innerWidth, innerHeight]')
