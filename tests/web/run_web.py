@@ -982,6 +982,20 @@ def hidden_tab_session(browser, url, game_dir, out_dir, checks):
                 tab.evaluate("document.getElementById('stage').contains(document.getElementById('message'))"),
                 "F11 in the page takes the page's fullscreen, with its button and messages",
                 f'fullscreen element {full!r}, button at {button}')
+    # The mouse over a place of the picture puts the crosshair there.
+    sky = F.Sky(os.path.join(game_dir, 'data'))
+    offset, _ = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
+    point = (200, 120)
+    mark = L.crosshair(*L.crosshair_for_mouse(*point))
+    time.sleep(0.5)  # the page lays itself out anew
+    tab.mouse('mouseMoved', *game_point(tab, *point))
+    number, frame = latest_capture(tab, out_dir, 'hidden', after=max(capture_numbers(tab)))
+    time.sleep(0.3)
+    number, frame = latest_capture(tab, out_dir, 'hidden', after=number)
+    checks.that(L.drawn(frame, sky.frame(offset), mark, at_least=0.3),
+                'in fullscreen the crosshair stands where the mouse points',
+                f'frame {number}: {F.share_differing(frame, sky.frame(offset), mark):.3f} of the '
+                'sky differs there')
     press(tab, 'F11')
     tab.wait_for('!document.fullscreenElement', 10)
     press(tab, 'Escape')
