@@ -67,6 +67,7 @@ bool FrameLoop::Start() {
     quitAsked_ = false;
     damagedFilesTold_ = false;
     heldSinceMs_ = -1;
+    hidden_ = false;
     input_.Reset();
     padMapping_ = PadMapping();
     tooling_ = std::make_unique<RunTooling>(config_, startMs);
@@ -87,6 +88,10 @@ bool FrameLoop::Start() {
 bool FrameLoop::Step() {
     if (!running_ || quitAsked_) {
         return false;
+    }
+    if (hidden_) {
+        HoldClock();
+        return true;  // a frame the browser asked for just before hiding
     }
     if (heldSinceMs_ >= 0) {
         if (backend_->MessageOpen()) {
@@ -152,7 +157,9 @@ void FrameLoop::TellDamagedFiles() {
 }
 
 void FrameLoop::HoldClock() {
-    heldSinceMs_ = backend_->WallClockMs();
+    if (heldSinceMs_ < 0) {  // held already: from the first hold
+        heldSinceMs_ = backend_->WallClockMs();
+    }
 }
 
 void FrameLoop::ResumeClock() {

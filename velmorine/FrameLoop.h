@@ -60,6 +60,10 @@ class FrameLoop {
     bool Step();
     void Finish();
     void Pace();
+    // A page that the browser stops showing (a hidden tab) makes no frames,
+    // and its clock stands still until it is shown again: the game goes on
+    // from where it was rather than catching up on the time away.
+    void SetHidden(bool hidden) { hidden_ = hidden; }
 
     // Engine time in milliseconds: 0 while the start-up procedure runs,
     // then the time of the current frame.
@@ -96,6 +100,7 @@ class FrameLoop {
     uint64_t frame_ = 0;  // the frame last made
     bool damagedFilesTold_ = false;
     double heldSinceMs_ = -1;  // wall-clock time the clock was held, or -1
+    bool hidden_ = false;
     MessagePresenter presenter_ = nullptr;
     ToolingConfig config_;
     TimerSchedule timers_;

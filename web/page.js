@@ -16,14 +16,71 @@
   const progress = $('progress');
   const startButton = $('start');
   const againButton = $('again');
-  const page = { state: 'loading', messages: [], exitCode: null };
+  const page = { state: 'loading', messages: [], exitCode: null, failure: null, notes: [] };
   window.galleryPage = page;
+  const programFile = 'sky-gallery.js';
+  const dataFile = 'sky-gallery.data';
 
   function show(text, button) {
     status.textContent = text;
     startButton.hidden = button !== startButton;
     againButton.hidden = button !== againButton;
     overlay.classList.add('shown');
+    document.body.classList.remove('running');
+  }
+
+  // Whatever stops the game from loading or starting ends here, once: the
+  // page says what failed and offers to try again (a reload). Later errors
+  // of the same failure, and the loader's progress, leave the text alone.
+  function fail(what) {
+    if (page.state === 'failed' || page.state === 'ended') {
+      return;
+    }
+    page.state = 'failed';
+    page.failure = what;
+    stopSound();
+    progress.hidden = true;
+    againButton.textContent = 'Try again';
+    show(what, againButton);
+  }
+
+  // A note under the panel's text about something the game does without.
+  function note(text) {
+    page.notes.push(text);
+    const p = document.createElement('p');
+    p.className = 'note';
+    p.textContent = text;
+    $('panel').insertBefore(p, $('help'));
+  }
+
+  function canDraw() {
+    const probe = document.createElement('canvas');
+    return Boolean(probe.getContext('webgl2') || probe.getContext('webgl') ||
+                   probe.getContext('experimental-webgl'));
+  }
+
+  function canSound() {
+    return typeof (window.AudioContext || window.webkitAudioContext) === 'function';
+  }
+
+  // The game's files come as one package, whose size the program knows: the
+  // files it unpacked add up to that size unless the download was cut short.
+  let packageSize = null;
+  function unpackedSize(path) {
+    let total = 0;
+    for (const name of Module.FS.readdir(path)) {
+      if (name === '.' || name === '..' || (path === '/' && ['dev', 'proc', 'tmp'].includes(name))) {
+        continue;
+      }
+      const child = path === '/' ? `/${name}` : `${path}/${name}`;
+      const mode = Module.FS.stat(child).mode;
+      if (Module.FS.isDir(mode)) {
+        total += unpackedSize(child);
+      } else if (Module.FS.isFile(mode)) {
+        total += Module.FS.stat(child).size;
+      }
+    }
+    return total;
   }
 
   function stopSound() {
@@ -38,6 +95,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
+      if (page.state !== 'loading') {
+        return;
+      }
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) {
         const loaded = Number(m[1]);
@@ -46,6 +106,12 @@
         status.textContent = `Loading… ${Math.round((100 * loaded) / Math.max(total, 1))} %`;
       }
     },
+    // Asked once, before the download starts: nothing is preloaded, the
+    // program fetches the package itself.
+    getPreloadedPackage: (name, size) => {
+      packageSize = size;
+      return null;
+    },
     preRun: [() => {
       const options = window.galleryRunOptions || {};
       for (const [name, value] of Object.entries(options.env || {})) {
@@ -53,6 +119,10 @@
       }
     }],
     onRuntimeInitialized: () => {
+      if (packageSize !== null && unpackedSize('/') < packageSize) {
+        fail(`The game's files (${dataFile}) arrived cut short. Check the connection and try again.`);
+        return;
+      }
       // The page's own files are in place by now; these go over them.
       const options = window.galleryRunOptions || {};
       for (const path of options.remove || []) {
@@ -69,6 +139,12 @@
     },
     // The program's end: the game was quit (or never started).
     onExit: (code) => {
+      if (page.state === 'failed') {
+        return;
+      }
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      }
       page.state = 'ended';
       page.exitCode = code;
       stopSound();
@@ -76,9 +152,13 @@
       againButton.focus();
     },
     onAbort: (what) => {
-      page.state = 'failed';
-      stopSound();
-      show(`The game stopped with an error: ${what}`, againButton);
+      const text = String(what);
+      if (page.state === 'loading' && /wasm|WebAssembly/i.test(text)) {
+        fail('The game\'s program (sky-gallery.wasm) did not arrive whole or this browser ' +
+             `cannot run it: ${text}`);
+      } else {
+        fail(`The game stopped with an error: ${text}`);
+      }
     },
     // A message box of the program, shown over the game. While it is open
     // the engine holds the game (its clock stands still) until OK is pressed.
@@ -96,6 +176,7 @@
   startButton.addEventListener('click', () => {
     page.state = 'running';
     overlay.classList.remove('shown');
+    document.body.classList.add('running');
     canvas.focus();
     Module.callMain([]);
   });
@@ -104,14 +185,77 @@
     $('message').hidden = true;
     canvas.focus();
   });
-  $('fullscreen').addEventListener('click', () => {
+  // The page's fullscreen is its stage's, with the controls and messages
+  // in it; the game's own keys for fullscreen (F11, Alt+Enter) come here
+  // too (velmorine/web/PageFullscreen.cpp).
+  function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
       $('stage').requestFullscreen();
     }
     canvas.focus();
+  }
+  Module.galleryToggleFullscreen = toggleFullscreen;
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+
+  // A hidden tab is silent: the sound stops where it is and goes on from
+  // there when the tab is shown again. The browser draws no frames for a
+  // hidden tab, and the engine holds its clock meanwhile
+  // (velmorine/web/PageRun.cpp).
+  document.addEventListener('visibilitychange', () => {
+    const sdl = Module.SDL2;
+    const context = sdl && sdl.audioContext;
+    if (page.state !== 'running' || !context || context.state === 'closed') {
+      return;
+    }
+    if (document.hidden) {
+      context.suspend();
+    } else {
+      context.resume();
+    }
   });
   // Clicks on the game keep the keyboard on it.
   canvas.addEventListener('mousedown', () => canvas.focus());
+
+  // The loader's own errors: a file that does not come throws from its
+  // request's handler, a program cut short fails to parse.
+  window.addEventListener('error', (event) => {
+    const where = String(event.filename || '');
+    const text = String(event.message || (event.error && event.error.message) || '');
+    if (page.state !== 'loading') {
+      return;
+    }
+    if (text.includes(dataFile)) {
+      fail(`The game's files (${dataFile}) did not arrive: ${text}. ` +
+           'Check the connection and try again.');
+    } else if (where.endsWith(programFile)) {
+      fail(`The game's program (${programFile}) did not arrive whole: ${text}`);
+    }
+  });
+
+  // A pad the browser shows the page: the panel's help speaks of it.
+  function notePads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    document.documentElement.classList.toggle('pad', pads.some((pad) => pad && pad.connected));
+  }
+  window.addEventListener('gamepadconnected', notePads);
+  window.addEventListener('gamepaddisconnected', notePads);
+  notePads();
+
+  if (!canDraw()) {
+    fail('This browser cannot draw the game: WebGL is not available (it may be turned off ' +
+         'in the browser\'s settings, or the graphics driver is not supported).');
+    return;
+  }
+  if (!canSound()) {
+    note('This browser gives the page no sound: the game plays silently.');
+  }
+  const script = document.createElement('script');
+  script.src = programFile;
+  script.async = true;
+  script.addEventListener('error', () => {
+    fail(`The game's program (${programFile}) did not arrive. Check the connection and try again.`);
+  });
+  document.body.appendChild(script);
 })();

@@ -213,7 +213,7 @@ class Tab:
 
     KEYS = {
         'ArrowLeft': (37, 'ArrowLeft', ''), 'ArrowRight': (39, 'ArrowRight', ''),
-        'Escape': (27, 'Escape', ''), 'Enter': (13, 'Enter', '\r'),
+        'Escape': (27, 'Escape', ''), 'F11': (122, 'F11', ''), 'Enter': (13, 'Enter', '\r'),
         'y': (89, 'KeyY', 'y'), 'n': (78, 'KeyN', 'n'),
     }
 

@@ -135,6 +135,10 @@ SCRIPTED_GAMEPAD = """
   };
 })();
 """
+# Which of the panel's help texts shows: the mouse and keys', the touch
+# screen's or the gamepad's.
+HELP_SHOWN = ("['help', 'help-touch', 'help-pad'].filter((id) => "
+              "getComputedStyle(document.getElementById(id)).display !== 'none')")
 # Buttons of the standard layout.
 PAD_A, PAD_RIGHT_SHOULDER, PAD_BACK = 0, 5, 8
 
@@ -378,6 +382,8 @@ def pad_session(browser, url, game_dir, out_dir, checks):
     offset, _ = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
     sky_frame = sky.frame(offset)
     tab.evaluate('galleryPad.plugIn()')
+    shown = tab.evaluate(HELP_SHOWN)
+    checks.that(shown == ['help-pad'], "with a pad the page's help speaks of the pad", str(shown))
 
     # A fires: a press as short as a player's still shows.
     tab.evaluate(f'galleryPad.button({PAD_A}, true)')
@@ -594,6 +600,9 @@ def touch_session(browser, url, game_dir, out_dir, checks):
     tab = start_on_phone(browser, url, game_dir, 3, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS, **NO_ENEMIES})
     try:
         checks.that(True, 'a tap on "tap to start" starts the game')
+        help_shown = tab.evaluate(HELP_SHOWN)
+        checks.that(help_shown == ['help-touch'], "on a touch screen the page's help speaks of taps "
+                    'and the on-screen controls', str(help_shown))
         play = TouchPlay(tab, checks, out_dir, F.Sky(os.path.join(game_dir, 'data')), 0)
         # The gun follows the crosshair: points left of the ammo row.
         for size, where, point in ((PORTRAIT, 'upright', (200, 120)), (LANDSCAPE, 'turned', (340, 80))):
@@ -775,6 +784,9 @@ def no_touch_session(browser, url, game_dir, out_dir, checks):
     tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
     shown = dict(tab.evaluate(VISIBLE_CONTROLS))
     picture = element_rect(tab, '#canvas')
+    help_shown = tab.evaluate(HELP_SHOWN)
+    checks.that(help_shown == ['help'], "without touch or a pad the page's help speaks of the "
+                'mouse and keys', str(help_shown))
     checks.that(not tab.evaluate('galleryTouch.shown') and list(shown) == ['Fullscreen'],
                 'a desktop page without touch shows no on-screen controls', f'shown {sorted(shown)}')
     width, height = tab.evaluate('[innerWidth, innerHeight]')
@@ -814,17 +826,210 @@ def damaged_files_session(browser, url, game_dir, out_dir, checks):
     tab.close()
 
 
+# Each way a load can fail, in a copy of the page: (case, the file cut or
+# removed, bytes kept or None to remove it, a script run before the page's,
+# words the page's message must hold).
+NO_WEBGL = """(() => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+  };
+})();"""
+LOAD_FAILURES = [
+    ('no data file', 'sky-gallery.data', None, '', ['sky-gallery.data', 'did not arrive']),
+    ('data file cut short', 'sky-gallery.data', 0.5, '', ['sky-gallery.data', 'cut short']),
+    ('no program', 'sky-gallery.js', None, '', ['sky-gallery.js', 'did not arrive']),
+    ('program cut short', 'sky-gallery.js', 0.5, '', ['sky-gallery.js', 'whole']),
+    ('WebAssembly cut short', 'sky-gallery.wasm', 0.5, '', ['sky-gallery.wasm', 'cannot run']),
+    ('no WebGL', None, None, NO_WEBGL, ['WebGL is not available']),
+]
+
+
+PAGE_DIR = None  # the built page, which the failure cases copy
+
+
+def broken_page(page_dir, into, name, keep):
+    import shutil
+    shutil.copytree(page_dir, into)
+    if name is None:
+        return
+    path = os.path.join(into, name)
+    if keep is None:
+        os.remove(path)
+    else:
+        with open(path, 'r+b') as f:
+            f.truncate(int(os.path.getsize(path) * keep))
+
+
+def load_failures_session(browser, url, game_dir, out_dir, checks):
+    for case, name, keep, script, words in LOAD_FAILURES:
+        with tempfile.TemporaryDirectory(prefix='gallery-broken-page-') as temp:
+            copy = os.path.join(temp, 'page')
+            broken_page(PAGE_DIR, copy, name, keep)
+            with ServedPage(copy) as broken_url:
+                tab = browser.open(broken_url, before_load=script)
+                try:
+                    tab.wait_for("window.galleryPage && galleryPage.state === 'failed'", SLOW_MACHINE_S)
+                    time.sleep(0.5)  # later errors and progress leave the message alone
+                    shown = tab.evaluate("""(() => ({
+                        text: document.getElementById('status').textContent,
+                        again: !document.getElementById('again').hidden &&
+                               document.getElementById('again').textContent,
+                        start: !document.getElementById('start').hidden,
+                        overlay: document.getElementById('overlay').classList.contains('shown')}))()""")
+                    checks.that(all(w in shown['text'] for w in words) and shown['overlay'] and
+                                shown['again'] == 'Try again' and not shown['start'],
+                                f'{case}: the page says what failed and offers to try again',
+                                shown['text'])
+                except Exception as error:
+                    checks.that(False, f'{case}: the page says what failed',
+                                f"{type(error).__name__}: {error}; status "
+                                + tab.evaluate("document.getElementById('status').textContent"))
+                tab.close()
+    # Without audio the game plays, silently, and the page says so.
+    tab = browser.open(url, before_load='delete window.AudioContext; delete window.webkitAudioContext;')
+    start_game(tab, checks, time.monotonic())
+    time.sleep(1.0)
+    checks.that(tab.evaluate("galleryPage.state") == 'running' and
+                any('silently' in n for n in tab.evaluate('galleryPage.notes')),
+                'without audio the game runs silently, with a note in the panel',
+                f"state {tab.evaluate('galleryPage.state')}, notes {tab.evaluate('galleryPage.notes')}")
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+    tab.close()
+
+
+# Hides the tab as the browser does: document.hidden, the event, and no
+# display frames until it is shown again.
+HIDABLE_TAB = """(() => {
+  let hidden = false;
+  const waiting = [];
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => hidden ? (waiting.push(callback), 0) : request(callback);
+  Object.defineProperty(document, 'hidden', {get: () => hidden});
+  Object.defineProperty(document, 'visibilityState', {get: () => hidden ? 'hidden' : 'visible'});
+  window.galleryTab = {
+    hide() { hidden = true; document.dispatchEvent(new Event('visibilitychange')); },
+    show() {
+      hidden = false;
+      document.dispatchEvent(new Event('visibilitychange'));
+      for (const callback of waiting.splice(0)) request(callback);
+    },
+  };
+})();"""
+
+
+# The game's clock, seen through its first caco: the first comes this long
+# (ms of the game's time) after the start and rises into the sky at once;
+# none attacks, no skull comes.
+FIRST_CACO = {'CacoTime': 3000, 'CacoTimerSpeed': 16, 'CacoNewAtackSpeed': 100000000,
+              'LostTime': 100000000}
+SKY_AND_HILLS = (0, 40, 640, 300)
+HIDDEN_S = 10
+
+
+def caco_shown(first):
+    """Whether a frame shows something in the sky that its game's first frame
+    did not: with the mouse and the view still, that is a caco."""
+    return lambda frame: F.share_differing(frame, first, SKY_AND_HILLS) > 0.003
+
+
+def hidden_tab_session(browser, url, game_dir, out_dir, checks):
+    options = run_options(
+        env={'VELMORINE_CAPTURE_FRAMES': capture_every(3, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
+        files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, FIRST_CACO)})
+    tab = browser.open(url, before_load=AUDIO_PROBE + HIDABLE_TAB + options)
+    start_game(tab, checks, time.monotonic())
+    number, first = latest_capture(tab, out_dir, 'hidden')
+    has_caco = caco_shown(first)
+    time.sleep(0.5)
+    cursor = tab.evaluate("""(() => {
+        const style = (id) => getComputedStyle(document.getElementById(id)).cursor;
+        return {canvas: style('canvas'), button: style('fullscreen'), message: style('message')};
+    })()""")
+    checks.that(cursor == {'canvas': 'none', 'button': 'pointer', 'message': 'default'},
+                'no system cursor over the running game, the usual ones over the page\'s controls',
+                str(cursor))
+    tab.evaluate('galleryAudio.takePeak()')
+    time.sleep(0.5)
+    playing = tab.evaluate('galleryAudio.takePeak()')
+    tab.evaluate('galleryTab.hide()')
+    hidden_at = time.monotonic()
+    time.sleep(0.5)
+    # A suspended output sends nothing (its analyser keeps the last samples
+    # it saw, so the state is what tells).
+    hidden_states = tab.evaluate('galleryAudio.states()')
+    checks.that(playing > 0.003 and hidden_states == ['suspended'],
+                'a hidden tab is silent: its sound output is suspended',
+                f'peak {playing:.4f} shown; states hidden {hidden_states}')
+    time.sleep(max(0.0, HIDDEN_S - (time.monotonic() - hidden_at)))
+    seen = max(capture_numbers(tab))
+    tab.evaluate('galleryTab.show()')
+    shown_at = time.monotonic()
+    # The game goes on from where it was: the hidden seconds bring no caco
+    # (they would, had the clock run on), the game's own ones do.
+    number, frame, early = seen, None, False
+    while time.monotonic() - shown_at < 0.8:
+        number, frame = latest_capture(tab, out_dir, 'hidden', after=number)
+        early = early or has_caco(frame)
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    while not has_caco(frame) and time.monotonic() < deadline:
+        number, frame = latest_capture(tab, out_dir, 'hidden', after=number)
+    came = time.monotonic() - shown_at
+    checks.that(not early and has_caco(frame) and came > 1.0,
+                'shown again, the game goes on from where it was: its clock stood still while hidden',
+                f'{HIDDEN_S} s hidden about a second into the game; the first caco {came:.2f} s after showing '
+                f'(frame {number}); one within 0.8 s of showing: {early}')
+    tab.evaluate('galleryAudio.takePeak()')
+    time.sleep(0.5)
+    shown_peak = tab.evaluate('galleryAudio.takePeak()')
+    checks.that(tab.evaluate('galleryAudio.states()') == ['running'] and shown_peak > 0.003,
+                'shown again, the sound goes on', f'peak {shown_peak:.4f}')
+    # The game's fullscreen key takes the page's fullscreen, controls and all.
+    press(tab, 'F11')
+    full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
+    button = element_rect(tab, '#fullscreen')
+    checks.that(full == 'stage' and button[2] > 0 and
+                tab.evaluate("document.getElementById('stage').contains(document.getElementById('message'))"),
+                "F11 in the page takes the page's fullscreen, with its button and messages",
+                f'fullscreen element {full!r}, button at {button}')
+    # The mouse over a place of the picture puts the crosshair there.
+    sky = F.Sky(os.path.join(game_dir, 'data'))
+    offset, _ = sky.best_offset(first, L.UPPER_SKY, range(-384, 1, 2))
+    point = (200, 120)
+    mark = L.crosshair(*L.crosshair_for_mouse(*point))
+    time.sleep(0.5)  # the page lays itself out anew
+    tab.mouse('mouseMoved', *game_point(tab, *point))
+    number, frame = latest_capture(tab, out_dir, 'hidden', after=max(capture_numbers(tab)))
+    time.sleep(0.3)
+    number, frame = latest_capture(tab, out_dir, 'hidden', after=number)
+    checks.that(L.drawn(frame, sky.frame(offset), mark, at_least=0.3),
+                'in fullscreen the crosshair stands where the mouse points',
+                f'frame {number}: {F.share_differing(frame, sky.frame(offset), mark):.3f} of the '
+                'sky differs there')
+    press(tab, 'F11')
+    tab.wait_for('!document.fullscreenElement', 10)
+    press(tab, 'Escape')
+    tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
+    ended = tab.evaluate("getComputedStyle(document.getElementById('canvas')).cursor")
+    checks.that(ended != 'none', 'the cursor comes back once the game has ended', ended)
+    tab.close()
+
+
 SESSIONS = {'play': play_session, 'music': music_session, 'lost': lost_session,
             'pad': pad_session, 'desktop': desktop_session, 'missing-engine': missing_engine_session,
             'touch': touch_session, 'touch-lost': touch_lost_session, 'no-touch': no_touch_session,
-            'damaged-files': damaged_files_session}
+            'damaged-files': damaged_files_session, 'load-failures': load_failures_session,
+            'hidden-tab': hidden_tab_session}
 
 
 def main(argv):
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
+    global PAGE_DIR
     page_dir, game_dir, out_dir = (os.path.abspath(a) for a in argv[1:4])
+    PAGE_DIR = page_dir
     wanted = argv[4:] or list(SESSIONS)
     os.makedirs(out_dir, exist_ok=True)
     checks = Checks('web')

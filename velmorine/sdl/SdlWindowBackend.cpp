@@ -11,6 +11,7 @@
 #include "velmorine/sdl/MessageWindow.h"
 #include "velmorine/sdl/SdlGamepads.h"
 #include "velmorine/sdl/SdlRenderer.h"
+#include "velmorine/sdl/WindowFullscreen.h"
 #include "velmorine/sdl/WindowIcon.h"
 
 namespace velmorine {
@@ -124,7 +125,6 @@ class SdlWindowBackend final : public SdlRendererBackend {
 
   private:
     void UseFrameTarget() override;
-    void ToggleFullscreen();
     void UpdateMouse(InputState& input);
 
     bool videoStarted_ = false;
@@ -225,11 +225,6 @@ void SdlWindowBackend::Close() {
     swallowed_.clear();
 }
 
-void SdlWindowBackend::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
 bool SdlWindowBackend::PollEvents(InputState& input) {
     bool open = true;
     InputSource& device = input.Device();
@@ -245,7 +240,7 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             if (code == SDL_SCANCODE_F11 ||
                 (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
-                ToggleFullscreen();
+                ToggleWindowFullscreen(window_);
                 swallowed_.push_back(code);
             } else {
                 device.TapKey(int(code));

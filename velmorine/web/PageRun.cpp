@@ -3,7 +3,10 @@
 // never returns. When the game quits, the run finishes, the sound stops and
 // the program ends, as it would through its own ending on the desktop (the
 // page's process list holds the game alone); the page then shows the end.
+// The browser draws no frames for a hidden tab: the clock stands still
+// meanwhile, and the game goes on from where it was when the tab is shown.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "velmorine/FrameLoop.h"
 #include "velmorine/audio/SoundSystem.h"
@@ -22,12 +25,18 @@ void PageFrame(void* loop) {
     emscripten_force_exit(0);
 }
 
+EM_BOOL PageVisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* loop) {
+    static_cast<FrameLoop*>(loop)->SetHidden(event->hidden != 0);
+    return EM_FALSE;
+}
+
 }  // namespace
 
 bool FrameLoop::Run() {
     if (!Start()) {
         return false;
     }
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, PageVisibilityChanged);
     // The browser paces the frames (0: at its display's rate); the call
     // unwinds the program's stack and does not return.
     emscripten_set_main_loop_arg(PageFrame, this, 0, 1);

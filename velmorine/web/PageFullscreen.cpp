@@ -1,0 +1,23 @@
+// The game's fullscreen keys in a web page: the page's own fullscreen
+// (web/page.js), of the element that holds the picture, the page's controls
+// and its messages, rather than the canvas alone.
+#include <emscripten.h>
+
+#include "velmorine/sdl/WindowFullscreen.h"
+
+namespace velmorine {
+namespace {
+
+EM_JS(void, TogglePageFullscreen, (), {
+    if (Module["galleryToggleFullscreen"]) {
+        Module["galleryToggleFullscreen"]();
+    }
+});
+
+}  // namespace
+
+void ToggleWindowFullscreen(SDL_Window*) {
+    TogglePageFullscreen();
+}
+
+}  // namespace velmorine
