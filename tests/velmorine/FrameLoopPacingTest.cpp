@@ -40,8 +40,6 @@ class ClockBackend final : public Backend {
     void FillRect(const Rect&, Rgba) override {}
     bool ReadFrame(Image&) override { return false; }
     void Present() override { clock->now += kWorkMs; }
-    void ShowMessage(const std::string&, const std::string&) override {}
-    bool MessageOpen() const override { return false; }
     bool PresentWaitsForVsync() const override { return false; }
     double WallClockMs() const override { return clock->now; }
     void SleepMs(double ms) override {
