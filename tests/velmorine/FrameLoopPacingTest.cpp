@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "velmorine/Backend.h"
@@ -31,6 +32,8 @@ class ClockBackend final : public Backend {
     void Close() override {}
     bool PollEvents(InputState&) override { return true; }
     PadState ReadPads() override { return {}; }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    bool MessageOpen() const override { return false; }
     void ClearFrame() override {}
     BackendTexture CreateTexture(const Image&) override { return 0; }
     void Draw(BackendTexture, const Rect&, const RectF&, bool, Rgba) override {}
