@@ -116,7 +116,7 @@ TEST_F(WindowsProgramRunTest, AnotherLauncherExeEndsOnlyWhenItIsACopyOfTheGame) 
         std::filesystem::remove_all(dir / "game");
         std::filesystem::remove_all(dir / "other");
         std::filesystem::remove(dir / "engine.log");
-        WaitingProcess other(dir / "other", "Launcher.exe", c.library);
+        WaitingProcess other(dir / "other", "Launcher.exe", {c.library});
         ProgramRun run = Run(Place(c.programName, "complete.dll"));
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0u);
@@ -125,7 +125,7 @@ TEST_F(WindowsProgramRunTest, AnotherLauncherExeEndsOnlyWhenItIsACopyOfTheGame) 
         if (c.library.empty()) {
             EXPECT_TRUE(other.FinishesItsWork());
         } else {
-            EXPECT_TRUE(other.Ended());
+            EXPECT_TRUE(other.WasKilled());
         }
     }
 }
