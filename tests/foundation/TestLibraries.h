@@ -1,0 +1,28 @@
+// Libraries loaded in the test's own process, the same on Linux and on
+// Windows: what the binding tests ask of the system beside the code under
+// test. TEST_LIBRARY_SUFFIX (".so" or ".dll", from the build) ends the
+// stand-in engines' file names.
+#pragma once
+
+#include <string>
+
+#ifdef _WIN32
+#include "tests/windows/WindowsTestSupport.h"
+#else
+#include "tests/foundation/FoundationTestSupport.h"
+#endif
+
+// The file of a stand-in engine: StandInEngine("complete") is complete.so
+// on Linux, complete.dll on Windows.
+inline std::string StandInEngine(const std::string& name) {
+    return TestEnginePath(name + TEST_LIBRARY_SUFFIX);
+}
+
+// A handle of its own of the library at path when it is loaded in this
+// process, or null; each handle is given back with ReleaseLibrary.
+void* LoadedLibrary(const std::string& path);
+void* LibraryExport(void* library, const char* name);
+void ReleaseLibrary(void* library);
+bool IsLoaded(const std::string& path);
+
+unsigned long OwnProcessId();

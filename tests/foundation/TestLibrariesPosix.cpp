@@ -1,0 +1,28 @@
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "tests/foundation/TestLibraries.h"
+
+void* LoadedLibrary(const std::string& path) {
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+}
+
+void* LibraryExport(void* library, const char* name) {
+    return dlsym(library, name);
+}
+
+void ReleaseLibrary(void* library) {
+    dlclose(library);
+}
+
+bool IsLoaded(const std::string& path) {
+    void* library = LoadedLibrary(path);
+    if (library != nullptr) {
+        ReleaseLibrary(library);
+    }
+    return library != nullptr;
+}
+
+unsigned long OwnProcessId() {
+    return static_cast<unsigned long>(getpid());
+}
