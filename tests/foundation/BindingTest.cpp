@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Velmorine_header.h"
-#include "tests/foundation/TestLibraries.h"
+#include "tests/foundation/TestSystem.h"
 
 namespace {
 

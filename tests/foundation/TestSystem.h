@@ -1,6 +1,6 @@
-// Libraries loaded in the test's own process, the same on Linux and on
-// Windows: what the binding tests ask of the system beside the code under
-// test. TEST_LIBRARY_SUFFIX (".so" or ".dll", from the build) ends the
+// What the tests that run on Linux and on Windows ask of the system beside
+// the code under test: libraries loaded in their own process, its id and
+// its program's file name. TEST_LIBRARY_SUFFIX (".so" or ".dll", from the build) ends the
 // stand-in engines' file names.
 #pragma once
 
@@ -26,3 +26,5 @@ void ReleaseLibrary(void* library);
 bool IsLoaded(const std::string& path);
 
 unsigned long OwnProcessId();
+// The file name of this process's program, as the process list shows it.
+std::string OwnProgramFileName();

@@ -1,4 +1,6 @@
-#include "tests/foundation/TestLibraries.h"
+#include "tests/foundation/TestSystem.h"
+
+#include <filesystem>
 
 void* LoadedLibrary(const std::string& path) {
     HMODULE module = nullptr;
@@ -20,4 +22,10 @@ bool IsLoaded(const std::string& path) {
 
 unsigned long OwnProcessId() {
     return GetCurrentProcessId();
+}
+
+std::string OwnProgramFileName() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).filename().string();
 }

@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include "tests/foundation/TestLibraries.h"
+#include <filesystem>
+
+#include "tests/foundation/TestSystem.h"
 
 void* LoadedLibrary(const std::string& path) {
     return dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -25,4 +27,8 @@ bool IsLoaded(const std::string& path) {
 
 unsigned long OwnProcessId() {
     return static_cast<unsigned long>(getpid());
+}
+
+std::string OwnProgramFileName() {
+    return std::filesystem::read_symlink("/proc/self/exe").filename().string();
 }
