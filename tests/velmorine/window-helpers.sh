@@ -3,6 +3,9 @@
 # a time: a loaded machine may take seconds to start it or to pass on an
 # event.
 here_window=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The scripts run inside the X server source this file again from there.
+export WINDOW_HELPERS="$here_window/window-helpers.sh"
+source "$here_window/../support/own-process-namespace.sh"
 
 # skip_without TOOL...: ends the script as skipped (77) when a tool is missing.
 skip_without() {

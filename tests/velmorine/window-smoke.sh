@@ -6,14 +6,9 @@
 # position the game is given for pointer positions on the screen. Exit 77:
 # skipped.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/own-process-namespace.sh"
+source "$(dirname "$0")/window-helpers.sh"
 own_process_namespace "$0" "$@"
-source "$here/window-helpers.sh"
-export WINDOW_HELPERS="$here/window-helpers.sh"
-probe=$1
-library=$2
-work=$3
+probe=$1 library=$2 work=$3
 skip_without xvfb-run xwd convert
 rm -rf "$work"
 mkdir -p "$work"

@@ -5,14 +5,9 @@
 # between two of its frames), one after the other. Each must be seen held in
 # a frame, and for one frame only. Exit 77: skipped.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/own-process-namespace.sh"
+source "$(dirname "$0")/window-helpers.sh"
 own_process_namespace "$0" "$@"
-source "$here/window-helpers.sh"
-export WINDOW_HELPERS="$here/window-helpers.sh"
-probe=$1
-library=$2
-work=$3
+probe=$1 library=$2 work=$3
 skip_without xvfb-run python3
 if ! python3 -c 'import ctypes.util, sys; sys.exit(0 if ctypes.util.find_library("Xtst") else 1)'; then
   echo "SKIP: the X test extension library (libXtst) is not installed"
