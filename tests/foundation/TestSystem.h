@@ -1,7 +1,7 @@
 // What the tests that run on Linux and on Windows ask of the system beside
 // the code under test: libraries loaded in their own process, its id and
-// its program's file name. TEST_LIBRARY_SUFFIX (".so" or ".dll", from the build) ends the
-// stand-in engines' file names.
+// its program's file name, and the game's program run to its end. TEST_LIBRARY_SUFFIX (".so" or
+// ".dll", from the build) ends the stand-in engines' file names.
 #pragma once
 
 #include <string>
@@ -28,3 +28,17 @@ bool IsLoaded(const std::string& path);
 unsigned long OwnProcessId();
 // The file name of this process's program, as the process list shows it.
 std::string OwnProgramFileName();
+
+// A run of a program to its end, with all its standard error.
+struct GameRun {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string errorText;
+};
+
+// Runs the program in the working directory with the stand-in engine's log
+// at log, alone: on Linux in a process-id namespace of its own (ending under
+// the name Launcher.exe ends every copy of the game in sight), under wine in
+// a session of its own.
+GameRun RunGame(const std::string& program, const std::string& workingDirectory,
+                const std::string& log);

@@ -32,3 +32,14 @@ unsigned long OwnProcessId() {
 std::string OwnProgramFileName() {
     return std::filesystem::read_symlink("/proc/self/exe").filename().string();
 }
+
+GameRun RunGame(const std::string& program, const std::string& workingDirectory,
+                const std::string& log) {
+    ProcessStart start;
+    start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", program};
+    start.workingDirectory = workingDirectory;
+    start.environment = {"GALLERY_TEST_ENGINE_LOG=" + log};
+    start.timeoutSeconds = 20;
+    const ProcessRun run = RunProcess(start);
+    return {run.exitCode, run.timedOut, run.errorText};
+}

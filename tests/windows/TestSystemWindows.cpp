@@ -29,3 +29,13 @@ std::string OwnProgramFileName() {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return std::filesystem::path(path).filename().string();
 }
+
+GameRun RunGame(const std::string& program, const std::string& workingDirectory,
+                const std::string& log) {
+    ProgramStart start;
+    start.program = program;
+    start.workingDirectory = workingDirectory;
+    start.environment = {{"GALLERY_TEST_ENGINE_LOG", log}};
+    const ProgramRun run = RunProgram(start);
+    return {static_cast<int>(run.exitCode), run.timedOut, run.errorText};
+}
