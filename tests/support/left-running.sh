@@ -29,3 +29,12 @@ left_over() {
   kill -KILL $left 2>/dev/null || true
   return 1
 }
+
+# skip_without_namespaces: ends the script as skipped (77) where process-id
+# namespaces cannot be made (they need root), as the runs checked need them.
+skip_without_namespaces() {
+  if [ "$(id -u)" -ne 0 ] || ! unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
+    echo "SKIP: cannot make a process-id namespace here (needs root)"
+    exit 77
+  fi
+}

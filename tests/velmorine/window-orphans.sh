@@ -13,10 +13,7 @@ probe=$1
 library=$2
 work=$3
 skip_without Xvfb xvfb-run python3
-if [ "$(id -u)" -ne 0 ] || ! unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
-  echo "SKIP: cannot make a process-id namespace here (needs root)"
-  exit 77
-fi
+skip_without_namespaces
 rm -rf "$work"
 mkdir -p "$work"
 mark=$(new_run_marker)

@@ -7,10 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/left-running.sh"
 root=$1 program=$2 work=$3
-if [ "$(id -u)" -ne 0 ] || ! unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
-  echo "SKIP: cannot make a process-id namespace here (needs root)"
-  exit 77
-fi
+skip_without_namespaces
 rm -rf "$work"
 mkdir -p "$work/folder"
 mark=$(new_run_marker)
