@@ -16,6 +16,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sandbox.sh"
+own_process_namespace "$0" "$@"
 
 [ $# -ge 5 ] ||
   { echo "usage: $0 CASE OUTCOME EXPECTED GAME_DIR WORK_DIR [LINES [MESSAGE...]]" >&2; exit 2; }

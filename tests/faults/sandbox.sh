@@ -4,7 +4,10 @@
 # The game ends by terminating every copy of the game named Launcher.exe (a
 # process of that name with Velmorine.dll loaded). In a fresh process-id
 # namespace the only such process is the one started here, so no other run
-# on the machine can be ended by it.
+# on the machine can be ended by it. The scripts that source this file run
+# in a namespace of their own too (own_process_namespace), so that a killed
+# script leaves no game behind.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/own-process-namespace.sh"
 
 # sandbox_can_run: true when this shell may make process-id namespaces.
 sandbox_can_run() {
@@ -47,7 +50,7 @@ sandbox_run() {
     shift
   done
   local status=0
-  (cd "$dir" && exec env -i "${env[@]}" unshare --pid --fork --mount-proc \
+  (cd "$dir" && exec env -i "${env[@]}" unshare --pid --fork --kill-child --mount-proc \
     timeout -k 5 "$seconds" "${prefix[@]}" ./Launcher.exe) >"$out" 2>"$err" || status=$?
   return $status
 }

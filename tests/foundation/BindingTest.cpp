@@ -1,7 +1,7 @@
-#include <dlfcn.h>
+// The engine binding, on Linux and on Windows, against the stand-in engine
+// libraries: which names it binds, what LoadEngineLibrary shows and reports
+// for each library, and how FreeEngineLibrary releases it.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Velmorine_header.h"
-#include "tests/foundation/FoundationTestSupport.h"
+#include "tests/foundation/TestSystem.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ class BindingTest : public ::testing::Test {
     }
     void TearDown() override {
         if (EngineLibrary != nullptr) {
-            dlclose(EngineLibrary);
+            ReleaseLibrary(EngineLibrary);
         }
         EngineLibrary = nullptr;
         EngineBinding = EngineEntryPoints{};
@@ -123,7 +123,7 @@ class BindingTest : public ::testing::Test {
 // What LoadEngineLibrary("Velmorine.dll") does with a given library file in
 // the working directory.
 struct LibraryCase {
-    std::string library;  // a test engine, "<dir>", "<text>", "<cut short>" or "<none>"
+    std::string library;  // a stand-in engine, "<dir>", "<text>", "<cut short>" or "<none>"
     std::string message;  // all of standard error
     bool loaded;          // the result
     bool stayLoaded;      // EngineLibrary keeps a handle
@@ -132,10 +132,10 @@ struct LibraryCase {
 
 std::vector<LibraryCase> LibraryCases() {
     std::vector<LibraryCase> cases = {
-        {"complete.so", "", true, true, 199},
-        {"called-only.so", "", true, true, 25},
-        {"no-version.so", Corrupted, false, true, 0},
-        {"version-zero.so", Corrupted, false, true, 0},
+        {"complete", "", true, true, 199},
+        {"called-only", "", true, true, 25},
+        {"no-version", Corrupted, false, true, 0},
+        {"version-zero", Corrupted, false, true, 0},
         {"<dir>", NotFound("Velmorine.dll"), false, false, 0},
         {"<none>", NotFound("Velmorine.dll"), false, false, 0},
         {"<text>", NotLoadable, false, false, 0},
@@ -143,7 +143,7 @@ std::vector<LibraryCase> LibraryCases() {
     };
     for (const BoundEntry& e : BoundEntries()) {
         if (e.called) {
-            cases.push_back({std::string("without-") + e.name + ".so", Corrupted, false, true, 0});
+            cases.push_back({std::string("without-") + e.name, Corrupted, false, true, 0});
         }
     }
     return cases;
@@ -158,52 +158,55 @@ TEST_F(BindingTest, LoadsAcceptsOrRefusesEachLibrary) {
         } else if (c.library == "<text>") {
             WriteFile(here / "Velmorine.dll", "not a library\n");
         } else if (c.library == "<cut short>") {
-            CopyFile(TestEnginePath("complete.so"), here / "Velmorine.dll");
+            CopyFile(StandInEngine("complete"), here / "Velmorine.dll");
             std::filesystem::resize_file(here / "Velmorine.dll", 4096);
         } else if (c.library != "<none>") {
-            CopyFile(TestEnginePath(c.library), here / "Velmorine.dll");
+            CopyFile(StandInEngine(c.library), here / "Velmorine.dll");
         }
-        WorkingDirectory inDir(here.path());
-        StderrCapture errors;
-        bool loaded = LoadEngineLibrary("Velmorine.dll");
-        EXPECT_EQ(errors.Text(), c.message);
-        EXPECT_EQ(loaded, c.loaded);
-        EXPECT_EQ(EngineLibrary != nullptr, c.stayLoaded);
-        EXPECT_EQ(BoundCount(), c.bound);
-        if (c.loaded) {
-            for (const BoundEntry& e : BoundEntries()) {
-                if (e.called) {
-                    EXPECT_NE(e.value, nullptr) << e.name;
+        {
+            WorkingDirectory inDir(here.path());
+            StderrCapture errors;
+            bool loaded = LoadEngineLibrary("Velmorine.dll");
+            EXPECT_EQ(errors.Text(), c.message);
+            EXPECT_EQ(loaded, c.loaded);
+            EXPECT_EQ(EngineLibrary != nullptr, c.stayLoaded);
+            EXPECT_EQ(BoundCount(), c.bound);
+            if (c.loaded) {
+                for (const BoundEntry& e : BoundEntries()) {
+                    if (e.called) {
+                        EXPECT_NE(e.value, nullptr) << e.name;
+                    }
                 }
             }
         }
+        // Released before the folder goes: Windows removes no loaded file.
         TearDown();
         SetUp();
     }
 }
 
 TEST_F(BindingTest, EachEntryIsTheExportOfItsOwnName) {
-    CopyFile(TestEnginePath("complete.so"), dir / "engine.so");
-    ASSERT_TRUE(LoadEngineLibrary((dir / "engine.so").c_str()));
-    void* library = dlopen((dir / "engine.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    CopyFile(StandInEngine("complete"), dir / "engine" TEST_LIBRARY_SUFFIX);
+    ASSERT_TRUE(LoadEngineLibrary((dir / "engine" TEST_LIBRARY_SUFFIX).c_str()));
+    void* library = LoadedLibrary(dir / "engine" TEST_LIBRARY_SUFFIX);
     ASSERT_NE(library, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(EngineBinding.DLL_ver), dlsym(library, "DLL_ver"));
+    EXPECT_EQ(reinterpret_cast<void*>(EngineBinding.DLL_ver), LibraryExport(library, "DLL_ver"));
     for (const BoundEntry& e : BoundEntries()) {
-        EXPECT_EQ(e.value, dlsym(library, e.name)) << e.name;
+        EXPECT_EQ(e.value, LibraryExport(library, e.name)) << e.name;
     }
     // And calling an entry runs the function of that name.
-    auto lastCall = static_cast<const char**>(dlsym(library, "TestEngineLastCall"));
+    auto lastCall = static_cast<const char**>(LibraryExport(library, "TestEngineLastCall"));
     ASSERT_NE(lastCall, nullptr);
     EngineBinding._glTexCoord2f();
     EXPECT_STREQ(*lastCall, "_glTexCoord2f");
     EngineBinding.SetWindowPosition();
     EXPECT_STREQ(*lastCall, "SetWindowPosition");
-    dlclose(library);
+    ReleaseLibrary(library);
 }
 
 TEST_F(BindingTest, NamesAreUsedAsPassed) {
     std::filesystem::create_directory(dir / "sub");
-    CopyFile(TestEnginePath("complete.so"), dir / "sub/Engine.dll");
+    CopyFile(StandInEngine("complete"), dir / "sub/Engine.dll");
     WorkingDirectory inDir(dir.path());
     StderrCapture errors;
     EXPECT_TRUE(LoadEngineLibrary("sub/Engine.dll"));
@@ -211,33 +214,25 @@ TEST_F(BindingTest, NamesAreUsedAsPassed) {
     EXPECT_EQ(errors.Text(), NotFound("elsewhere/Engine.dll"));
 }
 
-bool IsLoaded(const std::string& path) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (library != nullptr) {
-        dlclose(library);
-    }
-    return library != nullptr;
-}
-
 TEST_F(BindingTest, FreeingWithAnEmptyNameReleasesSilently) {
-    CopyFile(TestEnginePath("complete.so"), dir / "engine.so");
-    ASSERT_TRUE(LoadEngineLibrary((dir / "engine.so").c_str()));
-    ASSERT_TRUE(IsLoaded(dir / "engine.so"));
+    CopyFile(StandInEngine("complete"), dir / "engine" TEST_LIBRARY_SUFFIX);
+    ASSERT_TRUE(LoadEngineLibrary((dir / "engine" TEST_LIBRARY_SUFFIX).c_str()));
+    ASSERT_TRUE(IsLoaded(dir / "engine" TEST_LIBRARY_SUFFIX));
     StderrCapture errors;
     FreeEngineLibrary("");
     EXPECT_EQ(errors.Text(), "");
-    EXPECT_FALSE(IsLoaded(dir / "engine.so"));
+    EXPECT_FALSE(IsLoaded(dir / "engine" TEST_LIBRARY_SUFFIX));
     EngineLibrary = nullptr;
 }
 
 TEST_F(BindingTest, FreeingWithANameNoProcessHasShowsItThenReleases) {
-    CopyFile(TestEnginePath("complete.so"), dir / "engine.so");
-    ASSERT_TRUE(LoadEngineLibrary((dir / "engine.so").c_str()));
-    std::string name = "gallery-no-such-process-" + std::to_string(getpid()) + ".exe";
+    CopyFile(StandInEngine("complete"), dir / "engine" TEST_LIBRARY_SUFFIX);
+    ASSERT_TRUE(LoadEngineLibrary((dir / "engine" TEST_LIBRARY_SUFFIX).c_str()));
+    std::string name = "gallery-no-such-process-" + std::to_string(OwnProcessId()) + ".exe";
     StderrCapture errors;
     FreeEngineLibrary(name.c_str());
     EXPECT_EQ(errors.Text(), Caption + "Couldn't find process \"" + name + "\"!\n");
-    EXPECT_FALSE(IsLoaded(dir / "engine.so"));
+    EXPECT_FALSE(IsLoaded(dir / "engine" TEST_LIBRARY_SUFFIX));
     EngineLibrary = nullptr;
 }
 

@@ -1,68 +1,18 @@
-// The whole program as a process, against the stand-in engine libraries.
-// Every run is inside a process-id namespace of its own, where the program
-// sees no process but its own (and those the run starts): ending under the
-// name Launcher.exe ends every copy of the game of that name in sight, and
-// no other process of that name.
-#include <fcntl.h>
+// The whole program as a process, on Linux and on Windows, against the
+// stand-in engine libraries, which note each engine call in a log.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include "tests/foundation/FoundationTestSupport.h"
+#include "tests/foundation/GameFolderTest.h"
 
 namespace {
 
-const std::string NotFoundMessage =
-    "Velmorine header: Velmorine DLL (\"Velmorine.dll\") not found!\n";
-const std::string NoProcessMessage = "Velmorine header: Couldn't find process \"Launcher.exe\"!\n";
-const std::string CorruptedMessage = "Velmorine header: Corrupted Velmorine DLL!\n";
+using ProgramRunTest = GameFolderTest;
 
-// The engine's calls of a whole run, up to the start of the engine.
-const std::string EngineCalls =
-    "DLL_ver()\n"
-    "RegProcedure(0)\n"
-    "RegProcedure(1)\n"
-    "RegProcedure(2)\n"
-    "PleaseNoLogo()\n"
-    "SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1)\n"
-    "StartEngine()\n";
-
-// A game folder of its own: the program under a given file name, and the
-// engine's log.
-class ProgramRunTest : public ::testing::Test {
-  protected:
-    std::string PlaceProgram(const std::string& fileName, const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        std::string program = folder + "/" + fileName;
-        CopyFile(LAUNCHER_PATH, program);
-        return program;
-    }
-    void PlaceEngine(const std::string& engine, const std::string& folder) {
-        CopyFile(TestEnginePath(engine), folder + "/Velmorine.dll");
-    }
-    ProcessStart InNamespace(const std::string& program, const std::string& workingDirectory) {
-        ProcessStart start;
-        start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", program};
-        start.workingDirectory = workingDirectory;
-        start.environment = {"GALLERY_TEST_ENGINE_LOG=" + Log()};
-        start.timeoutSeconds = 20;
-        return start;
-    }
-    std::string Log() const { return dir / "engine.log"; }
-    std::string Logged() const { return ReadFile(Log()); }
-
-    TempDir dir;
-};
-
-TEST_F(ProgramRunTest, UnderItsOwnNameItEndsItselfSilently) {
-    std::string program = PlaceProgram("Launcher.exe", dir / "game");
-    PlaceEngine("complete.so", dir / "game");
-    ProcessRun run = RunProcess(InNamespace(program, dir / "game"));
+TEST_F(ProgramRunTest, UnderItsOwnNameItRunsTheEngineAndEndsItselfSilently) {
+    GameRun run = Run(Place("Launcher.exe", "complete"));
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errorText, "");
@@ -71,172 +21,34 @@ TEST_F(ProgramRunTest, UnderItsOwnNameItEndsItselfSilently) {
 }
 
 TEST_F(ProgramRunTest, UnderAnotherNameItShowsThatNoLauncherRunsAndReleases) {
-    std::string program = PlaceProgram("Gallery.bin", dir / "game");
-    PlaceEngine("complete.so", dir / "game");
-    ProcessRun run = RunProcess(InNamespace(program, dir / "game"));
+    GameRun run = Run(Place(AnotherProgramName, "complete"));
+    EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errorText, NoProcessMessage);
     EXPECT_EQ(Logged(), EngineCalls + "unloaded\n");
 }
 
-TEST_F(ProgramRunTest, ARefusedLibraryEndsTheProgramBeforeAnyEngineCall) {
-    for (const char* engine : {"version-zero.so", "without-StartEngine.so", "no-version.so"}) {
-        SCOPED_TRACE(engine);
-        TempDir here;
-        std::string program = PlaceProgram("Launcher.exe", here.path());
-        PlaceEngine(engine, here.path());
-        std::filesystem::remove(Log());
-        ProcessRun run = RunProcess(InNamespace(program, here.path()));
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.errorText, CorruptedMessage);
-        EXPECT_EQ(Logged().find("RegProcedure"), std::string::npos);
-    }
-}
-
-// Opens the write end of a fifo once a reader has it open; false after the
-// timeout.
-bool OpenOnceRead(const std::string& fifo, int& fd) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
-        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-TEST_F(ProgramRunTest, WithoutTheLibraryTheSettingsAreReadFirst) {
-    std::string program = PlaceProgram("Launcher.exe", dir / "game");
-    // The settings file is a fifo: the program's read waits for the test.
-    ASSERT_EQ(mkfifo((dir / "game/setup.ini").c_str(), 0644), 0);
-    ChildRun child(InNamespace(program, dir / "game"));
-    int fd = -1;
-    ASSERT_TRUE(OpenOnceRead(dir / "game/setup.ini", fd)) << "setup.ini was never opened";
-    // Had the library been looked for first, its message would be out by now.
-    EXPECT_EQ(child.ErrorTextSoFar(), "");
-    const std::string settings = "[main]\nsound=0\n";
-    EXPECT_EQ(write(fd, settings.data(), settings.size()), static_cast<ssize_t>(settings.size()));
-    close(fd);
-    ProcessRun run = child.Finish();
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errorText, NotFoundMessage);
-}
-
-TEST_F(ProgramRunTest, SetupIniBesideTheProgramIsNotRead) {
-    std::string program = PlaceProgram("Launcher.exe", dir / "game");
-    // Reading it would wait for a writer that never comes.
-    ASSERT_EQ(mkfifo((dir / "game/setup.ini").c_str(), 0644), 0);
-    std::filesystem::create_directory(dir / "elsewhere");
-    ProcessRun run = RunProcess(InNamespace(program, dir / "elsewhere"));
-    EXPECT_FALSE(run.timedOut) << "the program read setup.ini beside itself";
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errorText, NotFoundMessage);
-}
-
-TEST_F(ProgramRunTest, TheLibraryMustBeInTheWorkingDirectoryAndLoadsFromBesideTheProgram) {
-    // Only beside the program: the file test looks in the working directory.
-    std::string program = PlaceProgram("Launcher.exe", dir / "game");
-    PlaceEngine("complete.so", dir / "game");
-    std::filesystem::create_directory(dir / "elsewhere");
-    ProcessRun run = RunProcess(InNamespace(program, dir / "elsewhere"));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errorText, NotFoundMessage);
-    EXPECT_EQ(Logged(), "");
-
-    // In both places: the loader takes the one beside the program first, so
-    // a file in the working directory that is no library does no harm.
-    WriteFile(dir / "elsewhere/Velmorine.dll", "not a library\n");
-    run = RunProcess(InNamespace(program, dir / "elsewhere"));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errorText, "");
-    EXPECT_EQ(Logged(), EngineCalls);
-}
-
-// A second copy of the game, listed before the one that ends: it has the
-// engine loaded, so it ends too.
-TEST_F(ProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
-    std::string program = PlaceProgram("Launcher.exe", dir / "game");
-    PlaceEngine("complete.so", dir / "game");
-    // Inside the namespace: the shell is the first process, the holding copy
-    // the second and the copy that ends the game the third.
-    // The shell's own reports go nowhere; only its last line is kept.
-    const std::string script =
-        "exec 3>&2 2>/dev/null\n"
-        "GALLERY_TEST_ENGINE_HOLD=60 GALLERY_TEST_ENGINE_LOG=first.log ./Launcher.exe &\n"
-        "first=$!\n"
-        "n=0\n"
-        "until grep -q StartEngine first.log 2>/dev/null; do\n"
-        "  n=$((n+1)); [ $n -gt 300 ] && exit 3; sleep 0.05\n"
-        "done\n"
-        "GALLERY_TEST_ENGINE_LOG=second.log ./Launcher.exe\n"
-        "second=$?\n"
-        "wait $first\n"
-        "echo \"first=$? second=$second\" >&3\n";
-    ProcessStart start;
-    start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "/bin/sh", "-c", script};
-    start.workingDirectory = dir / "game";
-    start.timeoutSeconds = 30;
-    ProcessRun run = RunProcess(start);
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errorText, "first=137 second=0\n");
-    EXPECT_EQ(ReadFile(dir / "game/first.log"), EngineCalls);
-    EXPECT_EQ(ReadFile(dir / "game/second.log"), EngineCalls);
-}
-
-// A stranger that merely carries the name Launcher.exe, started before the
-// game (so listed before it): the game ends as without it, and the stranger
-// goes on to save its work. Under the game's own name the program ends
-// itself silently; under another name it finds no copy of the game.
-TEST_F(ProgramRunTest, AStrangerNamedLauncherExeIsNoCopyOfTheGame) {
+TEST_F(ProgramRunTest, EachMissingOrRefusedLibraryIsOneMessageAndNoEngineCall) {
     struct Case {
-        const char* programName;
-        std::string errorText;
-        std::string logged;
+        std::string engine;
+        std::string message;
     };
     const Case cases[] = {
-        {"Launcher.exe", "", EngineCalls},
-        {"Gallery.bin", NoProcessMessage, EngineCalls + "unloaded\n"},
+        {"", NotFoundMessage},
+        {"<text>", NotLoadableMessage},
+        {"no-version", CorruptedMessage},
+        {"version-zero", CorruptedMessage},
+        {"without-StartEngine", CorruptedMessage},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.programName);
-        TempDir here;
-        PlaceProgram(c.programName, here / "game");
-        PlaceEngine("complete.so", here / "game");
-        std::filesystem::create_directory(here / "stranger");
-        CopyFile(WAITING_PROGRAM_PATH, here / "stranger/Launcher.exe");
-        // The shell's own reports go nowhere; the game's go to the run's
-        // standard error, the outcomes to a file.
-        const std::string script =
-            "exec 3>&2 2>/dev/null\n"
-            "../stranger/Launcher.exe ../stranger &\n"
-            "stranger=$!\n"
-            "n=0\n"
-            "until [ -e ../stranger/ready ]; do\n"
-            "  n=$((n+1)); [ $n -gt 300 ] && exit 3; sleep 0.05\n"
-            "done\n"
-            "GALLERY_TEST_ENGINE_LOG=../engine.log ./" +
-            std::string(c.programName) +
-            " 2>&3\n"
-            "game=$?\n"
-            "touch ../stranger/finish\n"
-            "wait $stranger\n"
-            "echo \"game=$game stranger=$?\" > ../outcome\n";
-        ProcessStart start;
-        start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc",
-                      "/bin/sh",          "-c",    script};
-        start.workingDirectory = here / "game";
-        start.timeoutSeconds = 30;
-        ProcessRun run = RunProcess(start);
+        SCOPED_TRACE(c.engine.empty() ? "no library" : c.engine);
+        std::filesystem::remove_all(dir / "game");
+        std::filesystem::remove(Log());
+        GameRun run = Run(Place("Launcher.exe", c.engine));
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.errorText, c.errorText);
-        EXPECT_EQ(ReadFile(here / "outcome"), "game=0 stranger=0\n");
-        EXPECT_EQ(ReadFile(here / "stranger/work"), "saved\n");
-        EXPECT_EQ(ReadFile(here / "engine.log"), c.logged);
+        EXPECT_EQ(run.errorText, c.message);
+        EXPECT_EQ(Logged().find("RegProcedure"), std::string::npos) << Logged();
     }
 }
 

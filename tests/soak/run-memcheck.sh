@@ -11,6 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../faults/sandbox.sh"
+own_process_namespace "$0" "$@"
 
 [ $# -ge 2 ] || { echo "usage: $0 GAME_DIR WORK_DIR [FRAMES]" >&2; exit 2; }
 game_dir=$1 work=$2 frames=${3:-300}

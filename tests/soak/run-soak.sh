@@ -14,6 +14,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../faults/sandbox.sh"
+own_process_namespace "$0" "$@"
 
 [ $# -ge 3 ] || { echo "usage: $0 GAME_DIR WORK_DIR FRAMES [SETUP_INI]" >&2; exit 2; }
 game_dir=$1 work=$2 frames=$3 setup=${4:-}

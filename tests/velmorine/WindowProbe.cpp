@@ -3,10 +3,12 @@
 // says, and prints the mouse position each time it changes as
 // "mouse <x>,<y>" on standard output, and what of the N key and the left and
 // right buttons is held in each frame where any is, as "frame <n> held
-// <names>". Usage: velmorine_window_probe <Velmorine.dll> <work dir>
+// <names>". It ends when the process that started it ends or its X server
+// goes away. Usage: velmorine_window_probe <Velmorine.dll> <work dir>
 #include <cstdio>
 #include <string>
 
+#include "tests/velmorine/ProbeWatchdog.h"
 #include "tests/velmorine/support/EngineLibrary.h"
 #include "tests/velmorine/support/TestFiles.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <Velmorine.dll> <work dir>\n", argv[0]);
         return 2;
     }
+    velmorine::test::EndWithParentAndDisplay();
     dir = argv[2];
     velmorine::test::WriteFile(
         dir + "/probe.bmp", velmorine::test::MakeBmp({64, 48, 24, false, {}, [](int x, int y) {

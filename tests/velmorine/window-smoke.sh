@@ -6,62 +6,27 @@
 # position the game is given for pointer positions on the screen. Exit 77:
 # skipped.
 set -euo pipefail
-probe=$1
-library=$2
-work=$3
-for tool in xvfb-run xwd convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (tools/install-deps.sh test installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/window-helpers.sh"
+own_process_namespace "$0" "$@"
+probe=$1 library=$2 work=$3
+skip_without xvfb-run xwd convert
 rm -rf "$work"
 mkdir -p "$work"
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 # <probe> <library> <work dir> <screenshot> [<x> <y> <line> ...: pointer moves,
 # each with the "mouse ..." line the probe prints for it]
-# Every step waits for the probe to show that it got so far, not for a time:
-# a loaded machine may take seconds to start it or to pass on a move.
 set -euo pipefail
 probe=$1 library=$2 work=$3 shot=$4
 shift 4
-# wait_for SECONDS COMMAND...: true as soon as the command is; false after
-# SECONDS or when the probe has ended.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-}
-# In the sanitizer build the system's display libraries (D-Bus, GL drivers)
-# keep small allocations to the end; the engine's own are checked headless.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$WINDOW_HELPERS"
 rm -f "$work/frame-150.png"
-# The probe runs until it is told to stop (SIGTERM closes its window); the
-# frame limit only ends a run that is never stopped.
-VELMORINE_QUIT_AFTER_FRAMES=36000 VELMORINE_CAPTURE_FRAMES=150 VELMORINE_CAPTURE_DIR="$work" \
-  SDL_AUDIODRIVER=dummy "$probe" "$library" "$work" >"$shot.out" 2>>"$work/probe.err" &
-pid=$!
-# A step that fails ends the script, and the probe with it.
-trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
+start_probe "$shot.out" "$work/probe.err" "$probe" "$library" "$work" \
+  VELMORINE_CAPTURE_FRAMES=150 VELMORINE_CAPTURE_DIR="$work"
 # Frame 150 captured: the window has been up and drawn for a while.
 wait_for 60 test -f "$work/frame-150.png" || echo "no frame 150 from the probe within 60 s" >&2
 while [ $# -ge 3 ]; do
-  python3 - "$1" "$2" <<'WARP'
-import ctypes, ctypes.util, sys
-x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 2 + [ctypes.c_int] * 2
-x11.XFlush.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-x11.XWarpPointer(display, 0, x11.XDefaultRootWindow(display), 0, 0, 0, 0, int(sys.argv[1]), int(sys.argv[2]))
-x11.XFlush(display)
-WARP
+  x_input pointer "$1" "$2"
   wait_for 20 grep -qx "mouse $3" "$shot.out" || echo "no 'mouse $3' from the probe within 20 s" >&2
   shift 3
 done

@@ -38,6 +38,8 @@ Sessions:
 import base64
 import json
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -1043,5 +1045,17 @@ def main(argv):
     return checks.finish()
 
 
+def run_in_own_process_namespace():
+    """Unless this process already is the first of a process-id namespace,
+    runs this script again as that, with kill-on-exit: Chromium and all its
+    helpers then end with the run, however it ends."""
+    if os.getpid() == 1 or os.geteuid() != 0 or not shutil.which('unshare'):
+        return
+    command = ['unshare', '--pid', '--fork', '--kill-child', '--mount-proc']
+    if subprocess.run([*command, 'true'], stderr=subprocess.DEVNULL).returncode == 0:
+        os.execvp('unshare', [*command, sys.executable, *sys.argv])
+
+
 if __name__ == '__main__':
+    run_in_own_process_namespace()
     sys.exit(main(sys.argv))

@@ -14,8 +14,9 @@ std::string WithBackslashes(std::string path) {
 }  // namespace
 
 WaitingProcess::WaitingProcess(const std::string& folder, const std::string& name,
-                               const std::string& library)
+                               const Options& options)
     : folder_(folder) {
+    const std::string& library = options.library;
     std::filesystem::create_directories(folder);
     const std::string program = folder + "/" + name;
     CopyFile(WAITING_PROGRAM_PATH, program);

@@ -8,11 +8,15 @@
 # in <folder>, so no wineserver is ever shared between runs; the first run
 # prepares it (wineboot, about 10 s), later runs copy it in well under a
 # second. The run is inside a process-id namespace of its own where root may
-# make one, and the wineserver is ended with it. The program's exit code is
+# make one, and the wineserver is ended with it; the script itself is the
+# first process of another, so that wine, its server and the program end
+# with it even when it is killed. The program's exit code is
 # passed on; 124 means it ran out of time. Without --display the program
 # sees no X display (and shows no window or message box). --dpi sets the
 # display's scale as Windows counts it (96 is 100 %, 144 is 150 %).
 set -euo pipefail
+source "$(dirname "$0")/../support/own-process-namespace.sh"
+own_process_namespace "$0" "$@"
 
 root=""
 timeout=120

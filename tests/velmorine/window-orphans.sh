@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# No program of a window test outlives it. First the probe alone on an X
+# server of this script's own: when the shell that started it is killed,
+# and when the server is killed, the probe ends by itself. Then a whole
+# window script (window-smoke.sh, which has seconds of work left when its
+# first probe is up) killed with SIGKILL while its probe runs: nothing it
+# started (xvfb-run, Xvfb, the probe) is left. Exit 77: skipped.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window-helpers.sh"
+source "$here/../support/left-running.sh"
+probe=$1
+library=$2
+work=$3
+skip_without Xvfb xvfb-run python3
+skip_without_namespaces
+rm -rf "$work"
+mkdir -p "$work"
+mark=$(new_run_marker)
+status=0
+# The probe on an X server of this script (not marked: it is ended here).
+exec 8>"$work/display"
+Xvfb -displayfd 8 -screen 0 800x600x24 -nolisten tcp 2>"$work/xvfb.err" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(head -n1 "$work/display")
+# Started by a shell that is then killed.
+bash -c "source '$here/window-helpers.sh'; start_probe '$work/orphan.out' '$work/probe.err' \
+  '$probe' '$library' '$work' '$mark' DISPLAY='$display'; trap - EXIT; wait" &
+parent=$!
+trap 'kill -KILL "$server" 2>/dev/null || true' EXIT
+end=$((SECONDS + 60))
+until grep -q '^mouse' "$work/orphan.out" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
+kill -KILL "$parent"
+left_over "$mark" 5 "the shell that started it was killed" || status=1
+pid=
+start_probe "$work/probe.out" "$work/probe.err" "$probe" "$library" "$work" "$mark" DISPLAY="$display"
+trap 'kill -KILL "$server" "$pid" 2>/dev/null || true' EXIT
+wait_for 60 grep -q '^mouse' "$work/probe.out" || echo "the probe showed no frame within 60 s" >&2
+kill -KILL "$server"
+left_over "$mark" 5 "its X server was killed" || status=1
+
+# A window script killed while its probe runs.
+env "$mark" "$here/window-smoke.sh" "$probe" "$library" "$work/smoke" >"$work/smoke.log" 2>&1 &
+script=$!
+end=$((SECONDS + 60))
+until grep -q '^mouse' "$work/smoke/window.png.out" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; do
+  sleep 0.1
+done
+kill -KILL "$script"
+left_over "$mark" 2 "its script was killed" || status=1
+exit "$status"
