@@ -43,7 +43,9 @@ def run(game_dir, out_dir, checks):
         ground = sky.frame(OFFSET)
         result = game.run(SCRIPT, capture=captures, quit_after=LIMIT)
         if not checks.that(sorted(result.captures) == sorted(captures),
-                           "every frame asked for is captured"):
+                           "every frame asked for is captured",
+                           f"last {max(result.captures, default=None)}, exit code {result.exit_code}, "
+                           f"stderr {result.stderr[-600:]!r}"):
             return
         first = result.capture(EVERY)
         full_health = F.text_mask(first, L.HEALTH_TEXT)
