@@ -115,8 +115,8 @@ class FrameLoop {
     double now_ = 0;
     double clockOrigin_ = 0;  // wall-clock time of engine time 0
     StepPacer pacer_;
-    int stepsOwed_ = 0;      // due, not yet made (Pace found them)
-    double owedDueMs_ = 0;   // when the first of them was due
+    int stepsOwed_ = 0;     // due, not yet made (Pace found them)
+    double owedDueMs_ = 0;  // when the first of them was due
     bool wokenByDisplay_ = false;
     uint64_t frame_ = 0;  // the frame last made
     bool damagedFilesTold_ = false;

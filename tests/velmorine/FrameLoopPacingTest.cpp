@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,9 +99,7 @@ class ClockBackend final : public Backend {
                 break;
         }
     }
-    bool PresentWaitsForVsync() const override {
-        return clock->presentWaits != PresentWaits::kNot;
-    }
+    bool PresentWaitsForVsync() const override { return clock->presentWaits != PresentWaits::kNot; }
     double WallClockMs() const override { return clock->now; }
     void SleepMs(double ms) override {
         clock->sleeps.push_back(ms);
@@ -263,6 +262,18 @@ struct Display {
 
 class DisplayRates : public FrameLoopPacing, public ::testing::WithParamInterface<Display> {};
 
+// "vsync at 144 Hz" as vsync_at_144_Hz.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
 TEST_P(DisplayRates, SixtyStepsASecond) {
     const Display display = GetParam();
     clock_.refreshMs = 1000.0 / display.hz;
@@ -301,7 +312,8 @@ TEST_P(DisplayRates, SixtyStepsASecond) {
             << display.name << ", step " << i;
     }
     const double shown = double(clock_.presents - presentsBefore) / seconds;
-    EXPECT_NEAR(shown, std::min(display.hz, 60.0), 1.0) << display.name << ": frames shown a second";
+    EXPECT_NEAR(shown, std::min(display.hz, 60.0), 1.0)
+        << display.name << ": frames shown a second";
     const size_t most = *std::max_element(stepsAtTurn.begin(), stepsAtTurn.end());
     EXPECT_EQ(most, display.hz < 60 ? 2u : 1u) << display.name << ": steps at one turn";
 }
@@ -314,14 +326,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Display{"vsync at 120 Hz", 120, PresentWaits::kForRefresh, false},
                       Display{"vsync at 144 Hz", 144, PresentWaits::kForRefresh, false},
                       Display{"vsync at 240 Hz", 240, PresentWaits::kForRefresh, false},
-                      Display{"a present of 1/144 s", 144, PresentWaits::kOneRefresh, false}));
+                      Display{"a present of 1/144 s", 144, PresentWaits::kOneRefresh, false}),
+    CaseName<Display>);
 INSTANTIATE_TEST_SUITE_P(Page, DisplayRates,
                          ::testing::Values(Display{"page at 30 Hz", 30, PresentWaits::kNot, true},
                                            Display{"page at 60 Hz", 60, PresentWaits::kNot, true},
                                            Display{"page at 90 Hz", 90, PresentWaits::kNot, true},
                                            Display{"page at 144 Hz", 144, PresentWaits::kNot, true},
                                            Display{"page at 240 Hz", 240, PresentWaits::kNot,
-                                                   true}));
+                                                   true}),
+                         CaseName<Display>);
 
 // On a display of 240 Hz in the page most turns make no step: a button
 // pressed and released between two steps, where no step reads the
@@ -390,9 +404,10 @@ TEST_P(HeldClockStatistics, LeaveTheHeldTimeOut) {
     std::filesystem::remove(stats);
     double firstMs = 0, fps = 0, longestMs = 0;
     unsigned long long frames = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf",
-                          &firstMs, &fps, &frames, &longestMs),
-              4)
+    ASSERT_EQ(
+        std::sscanf(line.c_str(), "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf",
+                    &firstMs, &fps, &frames, &longestMs),
+        4)
         << line;
     EXPECT_EQ(frames, hold.message ? 36u : 35u) << hold.name;
     EXPECT_NEAR(longestMs, kFrameMs, 0.01) << hold.name << ": " << line;
@@ -401,7 +416,8 @@ TEST_P(HeldClockStatistics, LeaveTheHeldTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(Holds, HeldClockStatistics,
                          ::testing::Values(Hold{"the message open", true},
-                                           Hold{"the page hidden", false}));
+                                           Hold{"the page hidden", false}),
+                         CaseName<Hold>);
 
 }  // namespace
 }  // namespace velmorine
