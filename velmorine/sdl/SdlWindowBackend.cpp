@@ -132,6 +132,7 @@ class SdlWindowBackend final : public SdlRendererBackend {
     SDL_Window* window_ = nullptr;
     SDL_Texture* frameTarget_ = nullptr;
     bool cursorShown_ = true;
+    WindowFullscreenState fullscreen_;
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
     SdlGamepads gamepads_;
@@ -196,7 +197,7 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
         SDL_SetTextureScaleMode(frameTarget_, SDL_ScaleModeLinear);
     }
     if (options.fullscreen) {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterWindowFullscreen(window_, fullscreen_);
     }
     gamepads_.Open(/*virtualOnly=*/false);
     return true;
@@ -222,6 +223,7 @@ void SdlWindowBackend::Close() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
     }
+    fullscreen_ = {};
     swallowed_.clear();
 }
 
@@ -240,7 +242,7 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             if (code == SDL_SCANCODE_F11 ||
                 (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
-                ToggleWindowFullscreen(window_);
+                ToggleWindowFullscreen(window_, fullscreen_);
                 swallowed_.push_back(code);
             } else {
                 device.TapKey(int(code));
@@ -253,6 +255,7 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
             gamepads_.HandleEvent(event);
         }
     }
+    FollowWindowSize(window_, fullscreen_);
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     device.keys.reset();
