@@ -190,6 +190,11 @@ void Set16(std::vector<uint8_t>& bytes, size_t at, unsigned value) {
     bytes[at + 1] = uint8_t(value >> 8);
 }
 
+// Writes a four-letter chunk name over the bytes at `at`.
+void SetName(std::vector<uint8_t>& bytes, size_t at, std::string_view name) {
+    std::copy(name.begin(), name.end(), bytes.begin() + std::ptrdiff_t(at));
+}
+
 // Two presets, each zone of each instrument over keys of its own.
 testing::SmallSoundFont TwoPresetFont() {
     testing::SmallSoundFont font;
@@ -405,9 +410,9 @@ TEST(SoundFontSubset, RefusesAFileThatIsNoWholeSoundFont) {
     auto longer = file;
     longer.insert(longer.end(), 6, 0);
     auto wave = file;
-    std::memcpy(&wave[8], "WAVE", 4);
+    SetName(wave, 8, "WAVE");
     auto noList = file;
-    std::memcpy(&noList[PresetListAt(file) + 8], "xdta", 4);
+    SetName(noList, PresetListAt(file) + 8, "xdta");
     auto chunkPastEnd = file;
     const size_t samples =
         std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).find("sdta");
