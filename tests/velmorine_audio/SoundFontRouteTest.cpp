@@ -124,6 +124,20 @@ TEST_F(SoundFontRoute, EachTuneInTurnHasEveryKeyItPlays) {
     }
 }
 
+// A tune stopped with its notes held leaves nothing sounding: the next tune,
+// here one whose program no font has (so that it plays nothing itself),
+// starts from silence.
+TEST_F(SoundFontRoute, AStoppedTunesHeldNotesDoNotComeBackWithTheNext) {
+    const auto route =
+        audio::MakeMusicRoute(44100, {Write("tone.sf2", OneToneFont({{0, 5}}).Bytes())});
+    // Held for 0.6 s of the tune, of which 0.3 s are rendered.
+    EXPECT_GT(Loudest(*route, ChordMidiBytes(5, {57, 69}, 120)), 0.001f) << "the first tune";
+    route->Stop();
+    std::vector<float> fade(2 * 1024);
+    route->Render(fade.data(), 1024);
+    EXPECT_LT(Loudest(*route, MidiBytes(6, {69}, 4)), 0.001f) << "the first tune's notes sound on";
+}
+
 // A tune that selects `bank` (its first byte) and `program` on `channel`,
 // then plays key 69.
 std::vector<uint8_t> BankTune(uint8_t channel, uint8_t bank, uint8_t program) {
