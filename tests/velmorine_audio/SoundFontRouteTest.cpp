@@ -18,6 +18,7 @@
 #include "tests/velmorine_audio/SmallSoundFont.h"
 #include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/SoundFontFiles.h"
 #include "velmorine/audio/SynthesiserMessages.h"
 
 namespace velmorine::testing {
@@ -187,6 +188,85 @@ std::vector<uint8_t> BankTune(uint8_t channel, uint8_t bank, uint8_t program) {
         file.push_back(byte);  // byte by byte: gcc 12 misjudges a range insert here
     }
     return file;
+}
+
+// A tune that plays key 69 once with each of `programs` in turn, on
+// channel 0: an eighth of a beat each, with a rest of three eighths after.
+std::vector<uint8_t> ProgramsInTurnTune(const std::vector<uint8_t>& programs) {
+    std::vector<uint8_t> track;
+    for (uint8_t program : programs) {
+        const int rest = track.empty() ? 0 : 36;
+        for (int byte : {rest, 0xC0, int(program), 0x00, 0x90, 69, 100, 12, 0x80, 69, 0}) {
+            track.push_back(uint8_t(byte));
+        }
+    }
+    for (uint8_t byte : {0x00, 0xFF, 0x2F, 0x00}) {
+        track.push_back(byte);
+    }
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0,  0,   0,   6,   0,
+                                 0,   0,   1,   0,   96, 'M', 'T', 'r', 'k'};
+    for (int shift : {24, 16, 8, 0}) {
+        file.push_back(uint8_t(track.size() >> shift));
+    }
+    for (uint8_t byte : track) {
+        file.push_back(byte);
+    }
+    return file;
+}
+
+// Every preset a tune chooses is read before the tune sounds, however many
+// it chooses: the sound device's thread, which renders the tune and so
+// carries out its program changes, never reads a soundfont (it must never
+// wait for a disk), and every instrument is heard.
+TEST_F(SoundFontRoute, EveryPresetATuneChoosesIsReadBeforeItSounds) {
+    // More presets than the 16 channels of a tune: the first 16 share a
+    // sample, and each of the last four has one of its own (the font's
+    // samples lie an octave apart, so that five is all key 69 plays well).
+    constexpr int kPresets = 20;
+    SmallSoundFont font;
+    font.samples = 5;
+    std::vector<uint8_t> programs;
+    for (int p = 0; p < kPresets; ++p) {
+        const int sample = std::max(0, p - 15);
+        font.instruments.push_back({"tone" + std::to_string(p), {{sample}}});
+        font.presets.push_back({"p" + std::to_string(p), 0, uint16_t(p), {{p}}});
+        programs.push_back(uint8_t(p));
+    }
+    const auto route = audio::MakeMusicRoute(44100, {Write("many.sf2", font.Bytes())});
+    std::string why;
+    ASSERT_TRUE(route->Play("many.mid", ProgramsInTurnTune(programs), false, &why)) << why;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!route->IsSounding() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(route->IsSounding()) << "the tune never sounded";
+    // The device's thread renders the whole tune, a note every quarter of a
+    // second, each an eighth of a beat (62.5 ms) long.
+    uint64_t reads = 0;
+    std::vector<float> peaks;  // of each 256 frames
+    std::thread device([&] {
+        const uint64_t before = audio::SoundFontReadsOnThisThread();
+        std::vector<float> stereo(2 * 256);
+        for (size_t frames = 0; frames < size_t(44100 * 0.25 * kPresets); frames += 256) {
+            std::fill(stereo.begin(), stereo.end(), 0.0f);
+            route->Render(stereo.data(), 256);
+            float loudest = 0;
+            for (float v : stereo) {
+                loudest = std::max(loudest, std::fabs(v));
+            }
+            peaks.push_back(loudest);
+        }
+        reads = audio::SoundFontReadsOnThisThread() - before;
+    });
+    device.join();
+    int heard = 0;
+    for (int note = 0; note < kPresets; ++note) {
+        const size_t from = size_t(note * 44100 / 4 / 256) + 1;
+        heard += *std::max_element(peaks.begin() + ptrdiff_t(from),
+                                   peaks.begin() + ptrdiff_t(from + 8)) > 0.01f;
+    }
+    EXPECT_EQ(reads, 0u) << "reads of a soundfont on the device's thread";
+    EXPECT_EQ(heard, kPresets) << "notes heard";
 }
 
 // The preset a tune's bank select and program change choose: the bank
