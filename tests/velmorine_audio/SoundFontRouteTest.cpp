@@ -85,12 +85,27 @@ SmallSoundFont LowKeysOnly80() {
     return font;
 }
 
+// The font's bytes made impossible to cut down but readable whole: the
+// modulators of its first instrument's closing zone start past their one
+// closing record, which the synthesiser forgives.
+std::vector<uint8_t> Uncuttable(const SmallSoundFont& font) {
+    auto bytes = font.Bytes();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const size_t zones = text.find("ibag") + 8;
+    const size_t closing = zones + 4 * font.instruments.front().zones.size();
+    bytes[closing + 2] = 1;
+    return bytes;
+}
+
 // Every soundfont of the list serves, in order: a preset comes from the
 // first font that has it, and a later font fills what an earlier one lacks.
 TEST_F(SoundFontRoute, EachPresetComesFromTheFirstFontThatHasIt) {
     const std::string piano = Write("piano.sf2", OneToneFont({{0, 0}}).Bytes());
     const std::string lead = Write("lead.sf2", OneToneFont({{0, 80}}).Bytes());
     const std::string low = Write("low.sf2", LowKeysOnly80().Bytes());
+    // The same, read whole.
+    const std::string wholeLead = Write("whole-lead.sf2", Uncuttable(OneToneFont({{0, 80}})));
+    const std::string wholeLow = Write("whole-low.sf2", Uncuttable(LowKeysOnly80()));
     const struct {
         const char* what;
         std::vector<std::string> fonts;
@@ -100,6 +115,12 @@ TEST_F(SoundFontRoute, EachPresetComesFromTheFirstFontThatHasIt) {
         {"the first font's preset plays, not a later one's", {lead, low}, true},
         {"the first font's preset plays even where it has no zone", {low, lead}, false},
         {"no font has it", {piano}, false},
+        {"of two fonts read whole, the first one's plays", {wholeLow, wholeLead}, false},
+        {"of two fonts read whole, the first one's plays (the other way round)",
+         {wholeLead, wholeLow},
+         true},
+        {"a font read whole has the preset: a later one's is not read", {wholeLow, lead}, false},
+        {"a font read whole lacks it: a later one fills it", {piano, wholeLead}, true},
     };
     const auto tune = MidiBytes(80, {69, 69}, 4);
     for (const auto& c : cases) {
@@ -124,6 +145,20 @@ TEST_F(SoundFontRoute, EachTuneInTurnHasEveryKeyItPlays) {
         EXPECT_GT(Loudest(*route, *tune), 0.001f)
             << (tune == &low ? "the low tune" : "the high tune");
     }
+}
+
+// A tune stopped with its notes held leaves nothing sounding: the next tune,
+// here one whose program no font has (so that it plays nothing itself),
+// starts from silence.
+TEST_F(SoundFontRoute, AStoppedTunesHeldNotesDoNotComeBackWithTheNext) {
+    const auto route =
+        audio::MakeMusicRoute(44100, {Write("tone.sf2", OneToneFont({{0, 5}}).Bytes())});
+    // Held for 0.6 s of the tune, of which 0.3 s are rendered.
+    EXPECT_GT(Loudest(*route, ChordMidiBytes(5, {57, 69}, 120)), 0.001f) << "the first tune";
+    route->Stop();
+    std::vector<float> fade(2 * 1024);
+    route->Render(fade.data(), 1024);
+    EXPECT_LT(Loudest(*route, MidiBytes(6, {69}, 4)), 0.001f) << "the first tune's notes sound on";
 }
 
 // A tune that selects `bank` (its first byte) and `program` on `channel`,
