@@ -1,11 +1,15 @@
 #include "velmorine/sdl/SdlPadCodes.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 namespace velmorine {
 namespace {
 
+// SDL's code of each of the standard pad's buttons and axes, by the names
+// both spell them with; the engine reads the pads, and tells presses and
+// pulls apart, through this one table.
 struct Codes {
     std::array<SDL_GameControllerButton, kPadButtonCount> buttons{};
     std::array<SDL_GameControllerAxis, kPadAxisCount> axes{};
@@ -37,13 +41,15 @@ SDL_GameControllerAxis SdlAxis(PadAxis axis) {
 }
 
 std::optional<PadButton> PadButtonOfSdl(SDL_GameControllerButton button) {
-    const char* name = SDL_GameControllerGetStringForButton(button);
-    return name == nullptr ? std::nullopt : PadButtonFromName(name);
+    const auto& buttons = SdlCodes().buttons;
+    const auto it = std::find(buttons.begin(), buttons.end(), button);
+    return it == buttons.end() ? std::nullopt : std::optional(PadButton(it - buttons.begin()));
 }
 
 std::optional<PadAxis> PadAxisOfSdl(SDL_GameControllerAxis axis) {
-    const char* name = SDL_GameControllerGetStringForAxis(axis);
-    return name == nullptr ? std::nullopt : PadAxisFromName(name);
+    const auto& axes = SdlCodes().axes;
+    const auto it = std::find(axes.begin(), axes.end(), axis);
+    return it == axes.end() ? std::nullopt : std::optional(PadAxis(it - axes.begin()));
 }
 
 }  // namespace velmorine
