@@ -31,33 +31,48 @@ struct Layout {
     Uint16 vendor, product;
     const char* name;
     int buttons, axes, hats;
-    const char* mapping;       // after the GUID: "<name>,a:b3,..."
+    const char* mapping;        // after the GUID: "<name>,a:b3,..."
     std::vector<int> triggers;  // raw axes that rest at their minimum
 };
 
 const Layout kCrossedPad = {
     "A on raw button 3 and B on 0, the triggers on each other's axes, the D-pad a hat",
-    0x045e, 0x028e, "Crossed pad", 11, 6, 1,
+    0x045e,
+    0x028e,
+    "Crossed pad",
+    11,
+    6,
+    1,
     "Crossed pad,a:b3,b:b0,x:b2,y:b1,back:b6,start:b7,leftshoulder:b4,rightshoulder:b5,"
     "dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,rightx:a3,righty:a4,"
     "lefttrigger:a5,righttrigger:a2,",
     {2, 5}};
 const Layout kDigitalTriggerPad = {
     "triggers that are buttons, the D-pad four buttons",
-    0x057e, 0x2009, "Button-trigger pad", 16, 4, 0,
+    0x057e,
+    0x2009,
+    "Button-trigger pad",
+    16,
+    4,
+    0,
     "Button-trigger pad,a:b1,b:b0,x:b3,y:b2,back:b8,start:b9,leftshoulder:b4,rightshoulder:b5,"
     "lefttrigger:b6,righttrigger:b7,dpup:b12,dpdown:b13,dpleft:b14,dpright:b15,leftx:a0,"
     "lefty:a1,rightx:a2,righty:a3,",
     {}};
 const Layout kAxisDpadPad = {
     "the D-pad two half axes, the sticks' vertical axes turned over",
-    0x054c, 0x05c4, "Axis D-pad pad", 12, 8, 0,
+    0x054c,
+    0x05c4,
+    "Axis D-pad pad",
+    12,
+    8,
+    0,
     "Axis D-pad pad,a:b1,b:b2,x:b0,y:b3,back:b8,start:b9,leftshoulder:b4,rightshoulder:b5,"
     "dpleft:-a6,dpright:+a6,dpup:-a7,dpdown:+a7,leftx:a0,lefty:a1~,rightx:a2,righty:a5~,"
     "lefttrigger:a3,righttrigger:a4,",
     {3, 4}};
-const Layout kFlightStick = {"a flight stick SDL has no mapping for", 0x044f, 0xb10a,
-                             "T.16000M", 16, 4, 1, nullptr, {}};
+const Layout kFlightStick = {
+    "a flight stick SDL has no mapping for", 0x044f, 0xb10a, "T.16000M", 16, 4, 1, nullptr, {}};
 
 std::string GuidOf(int deviceIndex) {
     char text[33] = {};
@@ -70,9 +85,14 @@ std::string Seen(const InputState& input) {
     const struct {
         int32_t key;
         const char* word;
-    } keys[] = {{kVkLeftButton, "fire"}, {kVkRightButton, "reload"}, {0x25, "left"},
-                {0x27, "right"},         {'Y', "Y"},                 {0x0D, "Enter"},
-                {'N', "N"},              {0x1B, "Esc"}};
+    } keys[] = {{kVkLeftButton, "fire"},
+                {kVkRightButton, "reload"},
+                {0x25, "left"},
+                {0x27, "right"},
+                {'Y', "Y"},
+                {0x0D, "Enter"},
+                {'N', "N"},
+                {0x1B, "Esc"}};
     std::string seen;
     for (const auto& k : keys) {
         if (input.IsVirtualKeyHeld(k.key)) {
@@ -197,7 +217,7 @@ TEST_F(Gamepads, PadsOfOtherLayoutsReadAsTheirMappingsSay) {
           {R::kAxis, 2, kAxisMax, kAxisMin, "fire"},  // the right trigger
           {R::kAxis, 5, kAxisMax, kAxisMin, "reload"},
           {R::kAxis, 2, 1000, kAxisMin, "fire"},  // just past half way
-          {R::kAxis, 2, -16384, kAxisMin, ""},   // a quarter of the way
+          {R::kAxis, 2, -16384, kAxisMin, ""},    // a quarter of the way
           {R::kHat, 0, SDL_HAT_LEFT, SDL_HAT_CENTERED, "left"},
           {R::kHat, 0, SDL_HAT_RIGHTUP, SDL_HAT_CENTERED, "right"},
           {R::kHat, 0, SDL_HAT_DOWN, SDL_HAT_CENTERED, ""}}},
@@ -231,7 +251,9 @@ TEST_F(Gamepads, PadsOfOtherLayoutsReadAsTheirMappingsSay) {
         ASSERT_EQ(gamepads_.Count(), 1u) << c.layout.what;
         for (const Press& p : c.presses) {
             const std::string what = std::string(c.layout.what) + ": raw " +
-                                     (p.input == R::kButton ? "button " : p.input == R::kAxis ? "axis " : "hat ") +
+                                     (p.input == R::kButton ? "button "
+                                      : p.input == R::kAxis ? "axis "
+                                                            : "hat ") +
                                      std::to_string(p.index) + " at " + std::to_string(p.value);
             Set(joystick_, p, true);
             EXPECT_EQ(Seen(Frame()), p.seen) << what;
@@ -251,12 +273,13 @@ TEST_F(Gamepads, SticksMoveTheCrosshairAsTheirMappingsSay) {
         Sint16 value;
         int dx, dy;  // the sign of the crosshair's move
     } cases[] = {
-        {kCrossedPad, 0, kAxisMax, 1, 0},     {kCrossedPad, 4, kAxisMin, 0, -1},
-        {kCrossedPad, 3, kAxisMin, -1, 0},    {kAxisDpadPad, 1, kAxisMax, 0, -1},
-        {kAxisDpadPad, 5, kAxisMin, 0, 1},    {kDigitalTriggerPad, 3, kAxisMax, 0, 1},
+        {kCrossedPad, 0, kAxisMax, 1, 0},  {kCrossedPad, 4, kAxisMin, 0, -1},
+        {kCrossedPad, 3, kAxisMin, -1, 0}, {kAxisDpadPad, 1, kAxisMax, 0, -1},
+        {kAxisDpadPad, 5, kAxisMin, 0, 1}, {kDigitalTriggerPad, 3, kAxisMax, 0, 1},
     };
     for (const auto& c : cases) {
-        const std::string what = std::string(c.layout.name) + ": raw axis " + std::to_string(c.axis);
+        const std::string what =
+            std::string(c.layout.name) + ": raw axis " + std::to_string(c.axis);
         input_.Device().mouse = Point{320, 240};
         input_.Device().hasMouse = true;
         mapping_ = PadMapping();
@@ -285,8 +308,10 @@ TEST_F(Gamepads, AJoystickWithoutAMappingIsLeftOutWithALine) {
     EXPECT_EQ(Seen(Frame()), "");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gamepads_.Count(), 0u);
-    EXPECT_EQ(said, "Velmorine: joystick \"T.16000M\" left out: SDL has no gamepad mapping for it"
-                    " (a line for " + guid + " in gamecontrollerdb.txt gives it one)\n");
+    EXPECT_EQ(said,
+              "Velmorine: joystick \"T.16000M\" left out: SDL has no gamepad mapping for it"
+              " (a line for " +
+                  guid + " in gamecontrollerdb.txt gives it one)\n");
 }
 
 TEST_F(Gamepads, TriggersThatAreButtonsAndButtonsTappedBetweenFramesFireOnce) {
@@ -351,11 +376,16 @@ TEST_F(Gamepads, TheScriptsPadReachesTheGameThroughItsMapping) {
     const struct {
         PadButton button;
         const char* seen;
-    } buttons[] = {{PadButton::kA, "fire Y"},         {PadButton::kB, "N"},
-                   {PadButton::kX, "reload"},         {PadButton::kY, ""},
-                   {PadButton::kStart, "Y Enter"},    {PadButton::kLeftShoulder, "left"},
-                   {PadButton::kRightShoulder, "right"}, {PadButton::kDpadLeft, "left"},
-                   {PadButton::kDpadRight, "right"},  {PadButton::kDpadUp, ""}};
+    } buttons[] = {{PadButton::kA, "fire Y"},
+                   {PadButton::kB, "N"},
+                   {PadButton::kX, "reload"},
+                   {PadButton::kY, ""},
+                   {PadButton::kStart, "Y Enter"},
+                   {PadButton::kLeftShoulder, "left"},
+                   {PadButton::kRightShoulder, "right"},
+                   {PadButton::kDpadLeft, "left"},
+                   {PadButton::kDpadRight, "right"},
+                   {PadButton::kDpadUp, ""}};
     for (const auto& b : buttons) {
         pads.SetButton(1, b.button, true);
         EXPECT_EQ(Seen(Frame()), b.seen) << PadButtonName(b.button);
@@ -397,8 +427,7 @@ TEST_F(Gamepads, AMappingsFileIsReadAndItsDamageToldInOneLine) {
     {
         std::ofstream out(file, std::ios::binary);
         out << "# Pads of this machine\r\n"
-            << crossed << "," << kCrossedPad.mapping << "platform:" << SDL_GetPlatform()
-            << ",\r\n"
+            << crossed << "," << kCrossedPad.mapping << "platform:" << SDL_GetPlatform() << ",\r\n"
             << "\r\n"
             << stick << ",T.16000M,a:b0,b:b1,platform:" << other << ",\r\n"
             << "not a mapping at all\r\n"

@@ -250,11 +250,14 @@ TEST(PadMapping, TriggersPressPastHalfWayAndLetGoUnderAQuarter) {
         const char* what;
     } cases[] = {
         {{0, 0.49f, 0.5f, 0.9f, 0}, "00110", "pressed at half way"},
-        {{0.6f, 0.4f, 0.3f, 0.26f, 0.25f, 0.24f, 0.3f, 0.49f, 0.51f}, "111110001",
+        {{0.6f, 0.4f, 0.3f, 0.26f, 0.25f, 0.24f, 0.3f, 0.49f, 0.51f},
+         "111110001",
          "let go under a quarter, pressed again past half way"},
-        {{0.49f, 0.51f, 0.49f, 0.51f, 0.49f, 0.51f, 0.49f, 0.51f}, "01111111",
+        {{0.49f, 0.51f, 0.49f, 0.51f, 0.49f, 0.51f, 0.49f, 0.51f},
+         "01111111",
          "trembling about half way: pressed once"},
-        {{0.7f, 0.24f, 0.26f, 0.24f, 0.26f, 0.24f}, "100000",
+        {{0.7f, 0.24f, 0.26f, 0.24f, 0.26f, 0.24f},
+         "100000",
          "trembling about a quarter once let go: stays let go"},
         {{0.3f, 0.4f, 0.45f, 0.3f}, "0000", "never past half way"},
     };
@@ -270,7 +273,7 @@ TEST(PadMapping, TriggersPressPastHalfWayAndLetGoUnderAQuarter) {
                 // The right trigger fires (the left button), the left one
                 // reloads (the right button).
                 held += input.IsButtonHeld(right ? MouseButton::kLeft : MouseButton::kRight) ? '1'
-                                                                                            : '0';
+                                                                                             : '0';
             }
             EXPECT_EQ(held, c.held) << (right ? "right trigger: " : "left trigger: ") << c.what;
         }
@@ -380,14 +383,33 @@ TEST(InputScript, PadLinesActOnTheScriptsPadsInTheirFrames) {
 
 TEST(InputScript, RefusesBadPadLines) {
     const char* bad[] = {
-        "1 pad",         "1 pad jump",     "1 pad a",           "1 pad a 2",
-        "1 pad a tap",   "1 pad leftx",    "1 pad leftx 40000", "1 pad leftx 0.5",
-        "1 pad0 attach", "1 pad10 attach", "0 pad attach",      "1 pad attach now",
-        "1 pad button32 1", "1 pad button3 2", "1 pad button 1",  "1 pad buttonx 1",
-        "1 pad axis16 0",   "1 pad axis0 32768", "1 pad hat0 16",   "1 pad hat4 1",
-        "1 pad hat0 -1",    "1 pad attach 45e:28e 10 6 1",        "1 pad attach 045e-028e 10 6 1",
-        "1 pad attach 045e:028e 10 6",          "1 pad attach 045e:028e 33 6 1",
-        "1 pad attach 045e:028e 10 17 1",       "1 pad attach 045e:028e 10 6 5",
+        "1 pad",
+        "1 pad jump",
+        "1 pad a",
+        "1 pad a 2",
+        "1 pad a tap",
+        "1 pad leftx",
+        "1 pad leftx 40000",
+        "1 pad leftx 0.5",
+        "1 pad0 attach",
+        "1 pad10 attach",
+        "0 pad attach",
+        "1 pad attach now",
+        "1 pad button32 1",
+        "1 pad button3 2",
+        "1 pad button 1",
+        "1 pad buttonx 1",
+        "1 pad axis16 0",
+        "1 pad axis0 32768",
+        "1 pad hat0 16",
+        "1 pad hat4 1",
+        "1 pad hat0 -1",
+        "1 pad attach 45e:28e 10 6 1",
+        "1 pad attach 045e-028e 10 6 1",
+        "1 pad attach 045e:028e 10 6",
+        "1 pad attach 045e:028e 33 6 1",
+        "1 pad attach 045e:028e 10 17 1",
+        "1 pad attach 045e:028e 10 6 5",
         "1 pad attach 045e:028g 10 6 1",
     };
     for (const char* line : bad) {

@@ -132,8 +132,9 @@ void PadMapping::MapButtons(const PadState& pads, double nowMs, InputSource& out
     const Pressed fire =
         Either(AnyOf(pads, {PadButton::kA}),
                Trigger(rightTriggerHeld_, pads.rightTrigger, pads.rightTriggerPeak));
-    const Pressed reload = Either(AnyOf(pads, {PadButton::kX}),
-                                  Trigger(leftTriggerHeld_, pads.leftTrigger, pads.leftTriggerPeak));
+    const Pressed reload =
+        Either(AnyOf(pads, {PadButton::kX}),
+               Trigger(leftTriggerHeld_, pads.leftTrigger, pads.leftTriggerPeak));
     SetButton(out, MouseButton::kLeft, fire);
     SetButton(out, MouseButton::kRight, reload);
     SetKey(out, kVkLeft, AnyOf(pads, {PadButton::kLeftShoulder, PadButton::kDpadLeft}));

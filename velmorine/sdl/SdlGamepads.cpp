@@ -51,7 +51,8 @@ void SdlGamepads::Close() {
 }
 
 SdlGamepads::Pad* SdlGamepads::Find(SDL_JoystickID id) {
-    const auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    const auto it =
+        std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     return it == pads_.end() ? nullptr : &*it;
 }
 
@@ -81,7 +82,8 @@ void SdlGamepads::Arrived(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller == nullptr) {
         std::fprintf(stderr, "Velmorine: gamepad \"%s\" cannot be opened (%s)\n",
-                     NameOr(SDL_GameControllerNameForIndex(deviceIndex), "unnamed"), SDL_GetError());
+                     NameOr(SDL_GameControllerNameForIndex(deviceIndex), "unnamed"),
+                     SDL_GetError());
         return;
     }
     std::erase(leftOut_, id);
@@ -160,7 +162,8 @@ PadState SdlGamepads::Read() {
 
 void OpenGamepads(SdlGamepads& gamepads, bool virtualOnly) {
     if (!gamepads.Open(virtualOnly)) {
-        std::fprintf(stderr, "Velmorine: gamepads cannot be used (%s); the game plays without them\n",
+        std::fprintf(stderr,
+                     "Velmorine: gamepads cannot be used (%s); the game plays without them\n",
                      SDL_GetError());
     }
 }

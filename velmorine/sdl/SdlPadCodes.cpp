@@ -19,11 +19,12 @@ const Codes& SdlCodes() {
     static const Codes codes = [] {
         Codes c;
         for (size_t b = 0; b < kPadButtonCount; ++b) {
-            c.buttons[b] =
-                SDL_GameControllerGetButtonFromString(std::string(PadButtonName(PadButton(b))).c_str());
+            c.buttons[b] = SDL_GameControllerGetButtonFromString(
+                std::string(PadButtonName(PadButton(b))).c_str());
         }
         for (size_t a = 0; a < kPadAxisCount; ++a) {
-            c.axes[a] = SDL_GameControllerGetAxisFromString(std::string(PadAxisName(PadAxis(a))).c_str());
+            c.axes[a] =
+                SDL_GameControllerGetAxisFromString(std::string(PadAxisName(PadAxis(a))).c_str());
         }
         return c;
     }();

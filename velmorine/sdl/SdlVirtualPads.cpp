@@ -16,17 +16,17 @@ struct RawPlace {
     Uint8 hatBit;  // for the hat: SDL_HAT_UP, ...
 };
 constexpr RawPlace kOwnButtons[kPadButtonCount] = {
-    {RawInput::kButton, 3, 0},          // a
-    {RawInput::kButton, 0, 0},          // b
-    {RawInput::kButton, 2, 0},          // x
-    {RawInput::kButton, 1, 0},          // y
-    {RawInput::kButton, 6, 0},          // back
-    {RawInput::kButton, 7, 0},          // start
-    {RawInput::kButton, 4, 0},          // leftshoulder
-    {RawInput::kButton, 5, 0},          // rightshoulder
-    {RawInput::kHat, 0, SDL_HAT_UP},    // dpup
-    {RawInput::kHat, 0, SDL_HAT_DOWN},  // dpdown
-    {RawInput::kHat, 0, SDL_HAT_LEFT},  // dpleft
+    {RawInput::kButton, 3, 0},           // a
+    {RawInput::kButton, 0, 0},           // b
+    {RawInput::kButton, 2, 0},           // x
+    {RawInput::kButton, 1, 0},           // y
+    {RawInput::kButton, 6, 0},           // back
+    {RawInput::kButton, 7, 0},           // start
+    {RawInput::kButton, 4, 0},           // leftshoulder
+    {RawInput::kButton, 5, 0},           // rightshoulder
+    {RawInput::kHat, 0, SDL_HAT_UP},     // dpup
+    {RawInput::kHat, 0, SDL_HAT_DOWN},   // dpdown
+    {RawInput::kHat, 0, SDL_HAT_LEFT},   // dpleft
     {RawInput::kHat, 0, SDL_HAT_RIGHT},  // dpright
 };
 // leftx, lefty, rightx, righty, lefttrigger, righttrigger; the triggers are
@@ -60,7 +60,8 @@ std::string SdlVirtualPads::OwnPadMapping() {
                        : "b" + std::to_string(place.index);
     }
     for (size_t a = 0; a < kPadAxisCount; ++a) {
-        const bool trigger = PadAxis(a) == PadAxis::kLeftTrigger || PadAxis(a) == PadAxis::kRightTrigger;
+        const bool trigger =
+            PadAxis(a) == PadAxis::kLeftTrigger || PadAxis(a) == PadAxis::kRightTrigger;
         mapping += "," + std::string(PadAxisName(PadAxis(a))) + ":" + (trigger ? "+a" : "a") +
                    std::to_string(kOwnAxes[a]);
     }
