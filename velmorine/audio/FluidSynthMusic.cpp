@@ -25,6 +25,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,7 +39,26 @@
 namespace velmorine::audio {
 namespace {
 
-// The synthesiser's own gain, its default: the game's tune comes out near
+// The synthesiser's effects, set rather than left to its defaults, which
+// differ between its versions (a newer one's chorus is far quieter and its
+// reverb larger: the tune came out 4 dB quieter and narrower there). These
+// are the effects the game's tune was made with: a wide chorus of three
+// voices and a small, bright room.
+struct EffectSetting {
+    const char* name;
+    double value;
+};
+constexpr std::array<EffectSetting, 8> kEffects{{
+    {"synth.chorus.nr", 3},
+    {"synth.chorus.level", 2.0},
+    {"synth.chorus.speed", 0.3},
+    {"synth.chorus.depth", 8.0},
+    {"synth.reverb.room-size", 0.2},
+    {"synth.reverb.damp", 0.0},
+    {"synth.reverb.width", 0.5},
+    {"synth.reverb.level", 0.9},
+}};
+// The synthesiser's gain, with those effects: the game's tune comes out near
 // -26 dBFS RMS, and a single shot of the game (a voice at half its level)
 // stands about 9 dB above it over its first 100 ms.
 constexpr double kGain = 0.2;
@@ -223,6 +243,19 @@ class FluidSynthMusic final : public MusicRoute {
         fluid_settings_setnum(settings_, "synth.gain", kGain);
         fluid_settings_setint(settings_, "synth.midi-channels", kChannels);
         fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+        fluid_settings_setint(settings_, "synth.chorus.active", 1);
+        fluid_settings_setint(settings_, "synth.reverb.active", 1);
+        for (const EffectSetting& effect : kEffects) {
+            const bool whole = effect.name == std::string_view("synth.chorus.nr");
+            const int done = whole
+                                 ? fluid_settings_setint(settings_, effect.name, int(effect.value))
+                                 : fluid_settings_setnum(settings_, effect.name, effect.value);
+            if (done != FLUID_OK) {
+                // The music plays, with that effect as this version has it.
+                std::fprintf(stderr, "Velmorine: the synthesiser does not take %s = %g\n",
+                             effect.name, effect.value);
+            }
+        }
         // An instrument's samples are read when it is chosen, not all at once.
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
