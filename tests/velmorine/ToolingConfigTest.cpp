@@ -1,6 +1,7 @@
 // The environment switches of the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
