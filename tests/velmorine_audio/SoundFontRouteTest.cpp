@@ -19,6 +19,7 @@
 #include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/SoundFontFiles.h"
+#include "velmorine/audio/SoundFontStack.h"
 #include "velmorine/audio/SynthesiserMessages.h"
 
 namespace velmorine::testing {
@@ -267,6 +268,47 @@ TEST_F(SoundFontRoute, EveryPresetATuneChoosesIsReadBeforeItSounds) {
     }
     EXPECT_EQ(reads, 0u) << "reads of a soundfont on the device's thread";
     EXPECT_EQ(heard, kPresets) << "notes heard";
+}
+
+// The font stack on its own, asked for one preset twice, each time for keys
+// of its own (the route asks for each preset once): it reads the preset
+// once, for the keys of both, and both play.
+TEST_F(SoundFontRoute, APresetAskedForTwiceIsReadForTheKeysOfBoth) {
+    SmallSoundFont font = OneToneFont({});
+    font.samples = 2;
+    font.instruments = {{"split", {{0, true, 0, 63}, {1, true, 64, 127}}}};
+    font.presets = {{"split", 0, 5, {{0}}}};
+    const std::string path = Write("split.sf2", font.Bytes());
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    audio::ReadSoundFontsThroughSubsets(synth, settings);
+    {
+        audio::SoundFontStack stack(synth, {path});
+        std::string why;
+        ASSERT_TRUE(stack.Open(&why)) << why;
+        audio::KeySet low;
+        audio::KeySet high;
+        low.set(40);
+        high.set(90);
+        const audio::PresetId split{0, 5};
+        ASSERT_TRUE(stack.Load({{split, low}, {split, high}}, &why)) << why;
+        fluid_synth_program_change(synth, 0, 5);
+        for (int key : {40, 90}) {
+            fluid_synth_noteon(synth, 0, key, 100);
+            std::vector<float> left(4096);
+            std::vector<float> right(4096);
+            fluid_synth_write_float(synth, 4096, left.data(), 0, 1, right.data(), 0, 1);
+            float loudest = 0;
+            for (float v : left) {
+                loudest = std::max(loudest, std::fabs(v));
+            }
+            EXPECT_GT(loudest, 0.001f) << "key " << key;
+            fluid_synth_all_sounds_off(synth, -1);
+        }
+    }
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
 }
 
 // The preset a tune's bank select and program change choose: the bank

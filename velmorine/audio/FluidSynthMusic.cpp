@@ -84,10 +84,12 @@ constexpr uint16_t kDrumBank = 128;
 
 class FluidSynthMusic final : public MusicRoute {
   public:
-    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading)
+    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading,
+                    WhileRendering whileRendering)
         : rate_(sampleRate),
           soundFonts_(std::move(soundFonts)),
-          whileLoading_(std::move(whileLoading)) {}
+          whileLoading_(std::move(whileLoading)),
+          gate_(std::move(whileRendering)) {}
 
     ~FluidSynthMusic() override {
         {
@@ -426,9 +428,10 @@ class FluidSynthMusic final : public MusicRoute {
 }  // namespace
 
 std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
-                                           WhileLoading whileLoading) {
+                                           WhileLoading whileLoading,
+                                           WhileRendering whileRendering) {
     return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts),
-                                             std::move(whileLoading));
+                                             std::move(whileLoading), std::move(whileRendering));
 }
 
 }  // namespace velmorine::audio
