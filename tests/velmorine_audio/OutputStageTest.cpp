@@ -290,14 +290,11 @@ TEST(OutputStage, VoicesHandedOverWhileTheDeviceRenders) {
     long heard = 0;
     std::thread device([&] {
         std::vector<int16_t> stream(2 * 256);
-        const auto silence = [](float* stereo, size_t n) {
-            std::fill(stereo, stereo + 2 * n, 0.0f);
-        };
         // Once more after the last voice, and long enough for the
         // limiter's delay.
         for (int after = 0; after < 4; after += done ? 1 : 0) {
             std::fill(stream.begin(), stream.end(), int16_t(0));
-            stage.Render(stream.data(), stream.size() / 2, silence);
+            stage.Render(stream.data(), stream.size() / 2, nullptr);
             for (size_t i = 0; i < stream.size(); i += 2) {
                 heard += stream[i];
             }
