@@ -198,7 +198,7 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
     if (options.fullscreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    gamepads_.Open(/*virtualOnly=*/false);
+    OpenGamepads(gamepads_, /*virtualOnly=*/false);
     return true;
 }
 
