@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "velmorine/RecordingBackend.h"
 #include "velmorine/core/ProcessEnvironment.h"
 
 #include "velmorine/core/DamagedFiles.h"
@@ -42,6 +43,9 @@ bool FrameLoop::Start() {
         backend_ = makeBackend_(config_.headless);
     } else {
         backend_ = config_.headless ? MakeSdlHeadlessBackend() : MakeSdlWindowBackend();
+    }
+    if (!config_.drawRecording.empty()) {
+        backend_ = MakeRecordingBackend(std::move(backend_), config_.drawRecording);
     }
     BackendOptions options;
     options.title = config_.title;
