@@ -23,7 +23,7 @@ SETTINGS = {
 }
 PARK = (400, 100)
 EVERY = 5                  # frames between captures
-QUIT_AT = 720              # Esc: twelve seconds at 60 frames a second
+QUIT_AT = 600              # Esc: ten seconds at 60 frames a second
 RESTARTS = 3               # at least
 # Y, held for two frames, every 20 frames: at a prompt it starts a new
 # game, in play it does nothing.
