@@ -70,7 +70,13 @@ TEST(WindowsMusic, TheBuiltInPlayerSoundsStopsAndSoundsAgainFromTheGameFolder) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("start " + std::to_string(round + 1) + " (a restart after the first)");
         std::string why;
+        const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(route->Play("music.mid", tune, true, &why)) << why << "; decoders: " << Decoders();
+        // The player reads its patch files while it loads the tune.
+        std::cout << "the tune loaded with its instruments in "
+                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked)
+                         .count()
+                  << " ms\n";
         EXPECT_TRUE(route->IsSounding());
         SDL_Delay(300);
         EXPECT_TRUE(route->IsSounding()) << "0.3 s later";
