@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the levels of the game's sound as the engine mixes it: loads the
 engine library, plays the game's tune and samples through SDL's disk audio
-driver, and prints the music's RMS and peak, a shot's level over its first
+driver, and prints the music's RMS and peak, its middle and side levels, a shot's level over its first
 100 ms against the music, the busiest fight's peak and clipped samples, and
 how fast the disk driver writes against the wall clock.
     measure-mix.py GAME_DIR [SECONDS] [RAW_OUTPUT]
@@ -42,10 +42,16 @@ def wait_for(path, frames, timeout=120):
         time.sleep(0.01)
 
 
-def left_channel(path):
+def channels(path):
+    """The left and the right channel of the raw mix."""
     with open(path, "rb") as f:
         data = f.read()
-    return list(struct.unpack(f"<{len(data) // 2}h", data))[0::2]
+    both = struct.unpack(f"<{len(data) // 4 * 2}h", data[:len(data) // 4 * 4])
+    return list(both[0::2]), list(both[1::2])
+
+
+def left_channel(path):
+    return channels(path)[0]
 
 
 def wav_samples(path):
@@ -109,9 +115,11 @@ def main(argv):
     end_frames, end_clock = frames_written(raw), time.monotonic()
     engine.StopMusic()
     time.sleep(0.2)
-    mix = left_channel(raw)
+    mix, right = channels(raw)
 
     music = mix[music_from:music_to]
+    middle = [(l + r) / 2 for l, r in zip(music, right[music_from:music_to])]
+    side = [(l - r) / 2 for l, r in zip(music, right[music_from:music_to])]
     tenth = RATE // 10
     windows = [rms(music[i:i + tenth]) for i in range(0, len(music) - tenth + 1, tenth)]
     shot_rate, shot = wav_samples(os.path.join(sounds, "fire.wav"))
@@ -122,6 +130,8 @@ def main(argv):
     busy = mix[busy_at:busy_at + int(1.5 * RATE)]
     print(f"music over {seconds:.0f} s: rms {dbfs(rms(music)):.1f} dBFS, peak {dbfs(max(map(abs, music))):.1f} dBFS, "
           f"loudest 100 ms {dbfs(max(windows)):.1f} dBFS")
+    print(f"music's width: middle {dbfs(rms(middle)):.1f} dBFS, side {dbfs(rms(side)):.1f} dBFS "
+          f"(side {20 * math.log10(max(rms(side), 1e-9) / max(rms(middle), 1e-9)):+.1f} dB against the middle)")
     print(f"shot over its first 100 ms: {dbfs(rms(shot)):.1f} dBFS alone, "
           f"{rms(shot) and 20 * math.log10(rms(shot) / rms(music)):.1f} dB above the music's rms, "
           f"{20 * math.log10(rms(shot) / max(windows)):.1f} dB above its loudest 100 ms; "

@@ -103,35 +103,105 @@ TEST_F(MusicRoute, AStoppedTuneFadesOutOverTheNextBuffer) {
     EXPECT_EQ(PeakOf(after, 0, kBuffer), 0.0f) << "the tune sounds after its fade";
 }
 
-double SecondsToRender(audio::MusicRoute& route, std::vector<float>& stereo) {
-    const auto started = std::chrono::steady_clock::now();
-    route.Render(stereo.data(), stereo.size() / 2);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+// A tune started again after a stop begins from silence, as it did the
+// first time: nothing the synthesiser held from the stopped tune (its
+// chorus's and reverb's tails) comes out before the first
+// note. The game stops its tune at game over and starts it again with a
+// new game.
+TEST_F(MusicRoute, ATuneStartedAgainAfterAStopBeginsFromSilence) {
+    const auto route = MakeMusicRoute(kRate, fonts_);
+    const auto tune = testing::MidiBytes(80, {60, 64, 67, 72}, 4);
+    const auto start = [&] {
+        std::string why;
+        EXPECT_TRUE(route->Play("lead.mid", tune, true, &why)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return route->IsSounding(); })) << "the tune never sounded";
+        return RenderBuffer(*route);
+    };
+    const auto first = start();
+    std::vector<float> last;
+    for (int i = 0; i < 60; ++i) {  // well into the tune, its effects full
+        last = RenderBuffer(*route);
+    }
+    ASSERT_GT(PeakOf(last, 0, kBuffer), 0.01f) << "the tune was not heard before the stop";
+    route->Stop();
+    RenderBuffer(*route);  // the fade
+    const auto again = start();
+    // The synthesiser's first block (64 frames) comes before the tune's
+    // first note: silent the first time, and silent again.
+    constexpr float kStep = 1.0f / 32768;  // the 16-bit output's smallest
+    std::printf(
+        "the first start's first sample %.6f, its first block's peak %.6f; "
+        "started again: %.6f, %.6f\n",
+        first[0], PeakOf(first, 0, 64), again[0], PeakOf(again, 0, 64));
+    EXPECT_LT(std::fabs(again[0]), kStep) << "a jump at the start";
+    EXPECT_LT(PeakOf(again, 0, 64), PeakOf(first, 0, 64) + kStep)
+        << "sound before the first note, left from the stopped tune";
+    EXPECT_GT(PeakOf(again, 64, kBuffer), 0.01f) << "the tune started again is not heard";
 }
 
-// A device slower than the route waits for a fade (one buffer that takes
-// most of a second to render, in one call): the stopped tune's player is
-// deleted after that buffer, never while it is rendered, which builds with
-// assertions check.
+// Holds the device's rendering of a buffer open, once armed, after its
+// first block, until the test lets it go.
+class RenderingHold {
+  public:
+    void Rendering() {
+        std::unique_lock lock(mutex_);
+        if (!armed_) {
+            return;
+        }
+        armed_ = false;
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !held_; });
+    }
+    void Arm() {
+        const std::lock_guard lock(mutex_);
+        armed_ = true;
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool held_ = false;
+};
+
+// A device slower than the route waits for a fade: the buffer that fades a
+// stopped tune out is held open, between two of its blocks, for twice as
+// long as the route waits before it deletes the tune's player anyway. The
+// player is deleted after that buffer, never while it is rendered, which
+// the route would say (in any build), and the buffer after it is silent.
 TEST_F(MusicRoute, APlayerIsDeletedOnlyBetweenTwoBuffers) {
-    const auto route = MakeMusicRoute(kRate, fonts_);
+    RenderingHold hold;
+    const auto route = MakeMusicRoute(kRate, fonts_, {}, [&hold] { hold.Rendering(); });
     std::string why;
-    // A chord of many voices, so that the synthesiser takes its time.
     const auto chord = testing::ChordMidiBytes(19, {36, 43, 48, 52, 55, 60, 64, 67, 72, 76}, 96);
     ASSERT_TRUE(route->Play("chord.mid", chord, true, &why)) << why;
     ASSERT_TRUE(WaitUntil([&] { return route->IsSounding(); })) << "the tune never sounded";
-    std::vector<float> second(2 * size_t(kRate));
-    const double perSecond = SecondsToRender(*route, second);
-    // What the first second took, times a third: the tune gets busier as
-    // its loop overlaps the chord's tails, so this renders for well over
-    // the fifth of a second the route waits. Made ready before the stop; at
-    // most ten minutes of sound (and a little over 200 MB).
-    const double seconds = std::min(600.0, 0.3 / std::max(perSecond, 1e-4));
-    const size_t frames = size_t(seconds * kRate);
-    std::vector<float> slow(2 * frames, 0.0f);
+    RenderBuffer(*route);
+    ::testing::internal::CaptureStderr();
+    hold.Arm();
+    std::vector<float> fade(2 * 2 * kBuffer, 0.0f);  // two blocks
     route->Stop();
-    std::printf("a buffer of %.0f s rendered in %.2f s\n", double(frames) / kRate,
-                SecondsToRender(*route, slow));
+    std::thread device([&] { route->Render(fade.data(), fade.size() / 2); });
+    hold.WaitUntilHeld();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hold.Release();
+    device.join();
+    // The route deletes the player and clears what it left, then idles.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("while the synthesiser renders"), std::string::npos) << said;
+    EXPECT_GT(PeakOf(fade, kBuffer, kBuffer + 256), 0.001f)
+        << "the held buffer's second block does not go on with the tune";
     EXPECT_EQ(PeakOf(RenderBuffer(*route), 0, kBuffer), 0.0f) << "the tune sounds after its fade";
 }
 

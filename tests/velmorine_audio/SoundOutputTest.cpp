@@ -173,16 +173,29 @@ TEST_F(SoundOutput, MusicStartsSoonAndLoopsSeamlessly) {
     const auto envelope = Envelope(mix);
     const int loudest = *std::max_element(envelope.begin(), envelope.end());
     ASSERT_GT(loudest, 1000) << "the tune was not heard";
-    // A note begins where the loudness rises through half the loudest after
-    // having been below a tenth of it (the rests between the notes).
+    // The notes, told apart by the rests between them: a note sounds once
+    // the loudness is above a quarter of the loudest, and a rest begins
+    // where it falls below a tenth. Each note begins where it rises out of
+    // its rest, through a tenth of its own first peak: the chorus swings a
+    // note's peaks by several dB and comes in later than the note itself, so
+    // that a threshold near the peak finds notes late or not at all.
+    const int rest = loudest / 10;
+    const size_t attack = Frames(0.06);
     std::vector<size_t> onsets;
+    size_t restEnd = 0;
     bool quiet = true;
     for (size_t i = 0; i < envelope.size(); ++i) {
-        if (quiet && envelope[i] > loudest / 2) {
-            onsets.push_back(i);
-            quiet = false;
-        } else if (!quiet && envelope[i] < loudest / 10) {
+        if (envelope[i] < rest) {
             quiet = true;
+            restEnd = i;
+        } else if (quiet && envelope[i] > loudest / 4) {
+            quiet = false;
+            const auto from = envelope.begin() + ptrdiff_t(restEnd);
+            const auto to =
+                envelope.begin() + ptrdiff_t(std::min(envelope.size(), restEnd + attack));
+            const int peak = *std::max_element(from, to);
+            onsets.push_back(size_t(std::find_if(from, to, [&](int e) { return e >= peak / 10; }) -
+                                    envelope.begin()));
         }
     }
     ASSERT_GE(onsets.size(), 10u) << "notes heard";
@@ -291,7 +304,7 @@ TEST_F(SoundOutput, TheGamesBusiestMomentNeverClipsAndAShotStandsOverTheMusic) {
         music, withShot, withShot - music, Peak(mix, busyAt, mix.size()), clipped);
     EXPECT_EQ(clipped, 0) << "samples at full scale; the peak is " << peak;
     EXPECT_GT(Peak(mix, busyAt, mix.size()), 16000) << "the busiest moment is loud";
-    EXPECT_NEAR(music, -26.0, 2.5) << "the music's level";
+    EXPECT_NEAR(music, -26.0, 1.5) << "the music's level";
     EXPECT_GE(withShot - music, 8.0) << "a shot over the music";
 }
 

@@ -95,6 +95,7 @@ class PlayedSample(unittest.TestCase):
         samples = gus_patch.read_samples(made_up_patch(self.RANGES))
         cases = [  # frequency, drum, sample taken
             (1000, False, 0), (4500, False, 0),  # in two ranges: the first
+            (5000, False, 0),  # a range's top is in it, though the next one's holds it too
             (5001, False, 1), (9000, False, 1),
             (12000, False, 1), (18000, False, 2),  # in none: the nearest root
             (25000, True, 0),  # a drum plays its first sample
@@ -154,6 +155,30 @@ class CutTails(unittest.TestCase):
                 with self.subTest(drum=drum, options=options):
                     cut, _ = stage_files.cut_patch(path, {60}, drum, options)
                     self.assertEqual(gus_patch.read_samples(cut)[0].data_length, kept)
+
+
+class FixedNote(unittest.TestCase):
+    def test_a_fixed_note_of_the_configuration_chooses_the_samples_kept(self):
+        """An instrument the configuration plays at one note (note=) keeps the
+        sample of that note, whatever the tune plays; another keeps the
+        samples of the tune's notes."""
+        low, high = gus_patch.note_frequency(60), gus_patch.note_frequency(72)
+        ranges = [(low - 1000, low + 1000, low), (high - 1000, high + 1000, high)]
+        with tempfile.TemporaryDirectory(prefix='gallery-fixed-note-') as work:
+            patches = os.path.join(work, 'patches')
+            os.makedirs(patches)
+            for name in ('fixed', 'free'):
+                pathlib.Path(patches, name + '.pat').write_bytes(made_up_patch(ranges))
+            config = os.path.join(work, 'patches.cfg')
+            pathlib.Path(config).write_text(
+                f'dir {patches}\nbank 0\n0 fixed note=72\n1 free.pat\n', encoding='utf-8')
+            out = os.path.join(work, 'out')
+            stage_files.stage_patches(config, out, {0: {60}, 1: {60}}, set())
+            whole = gus_patch.read_samples(made_up_patch(ranges))
+            for name, wanted in (('fixed', whole[1]), ('free', whole[0])):
+                with self.subTest(name):
+                    staged = pathlib.Path(out, patches.lstrip('/'), name + '.pat').read_bytes()
+                    self.assertEqual([s.raw for s in gus_patch.read_samples(staged)], [wanted.raw])
 
 
 class StagedPatches(unittest.TestCase):

@@ -6,8 +6,9 @@
 // thread and flips what the device's thread renders. The loader thread,
 // started by the first Play, makes the one synthesiser of the process,
 // reads into it the soundfont cut down to the presets each tune names (once
-// per preset: SoundFontFiles.h), chooses those presets, which reads their
-// samples (and only theirs), and makes and retires the players. The
+// per preset: SoundFontFiles.h), chooses and pins those presets, which
+// reads their samples (and only theirs) and keeps them read, and makes and
+// retires the players. The
 // device's thread renders the synthesiser while a tune sounds, and the
 // buffer after a stop with the tune fading out; only then does the loader
 // delete the stopped tune's player and silence what it left sounding. The
@@ -25,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,7 +40,26 @@
 namespace velmorine::audio {
 namespace {
 
-// The synthesiser's own gain, its default: the game's tune comes out near
+// The synthesiser's effects, set rather than left to its defaults, which
+// differ between its versions (a newer one's chorus is far quieter and its
+// reverb larger: the tune came out 4 dB quieter and narrower there). These
+// are the effects the game's tune was made with: a wide chorus of three
+// voices and a small, bright room.
+struct EffectSetting {
+    const char* name;
+    double value;
+};
+constexpr std::array<EffectSetting, 8> kEffects{{
+    {"synth.chorus.nr", 3},
+    {"synth.chorus.level", 2.0},
+    {"synth.chorus.speed", 0.3},
+    {"synth.chorus.depth", 8.0},
+    {"synth.reverb.room-size", 0.2},
+    {"synth.reverb.damp", 0.0},
+    {"synth.reverb.width", 0.5},
+    {"synth.reverb.level", 0.9},
+}};
+// The synthesiser's gain, with those effects: the game's tune comes out near
 // -26 dBFS RMS, and a single shot of the game (a voice at half its level)
 // stands about 9 dB above it over its first 100 ms.
 constexpr double kGain = 0.2;
@@ -53,15 +74,22 @@ constexpr int kPolyphony = 128;
 // out (the next buffer, 23 ms at most) before it deletes the player anyway:
 // when the device is closed, nothing renders and nothing is heard.
 constexpr auto kFadeWait = std::chrono::milliseconds(200);
+// A stopped tune's effects are rendered away until they stay below a
+// quarter of the 16-bit output's smallest step, for at most this many
+// seconds of sound (about one, with the effects above).
+constexpr float kSilent = 0.25f / 32768;
+constexpr int kLongestTailSeconds = 10;
 constexpr uint8_t kDrumChannel = 9;
 constexpr uint16_t kDrumBank = 128;
 
 class FluidSynthMusic final : public MusicRoute {
   public:
-    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading)
+    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading,
+                    WhileRendering whileRendering)
         : rate_(sampleRate),
           soundFonts_(std::move(soundFonts)),
-          whileLoading_(std::move(whileLoading)) {}
+          whileLoading_(std::move(whileLoading)),
+          gate_(std::move(whileRendering)) {}
 
     ~FluidSynthMusic() override {
         {
@@ -189,8 +217,11 @@ class FluidSynthMusic final : public MusicRoute {
                 for (fluid_player_t* player : retired) {
                     gate_.DeletePlayer(player);
                 }
-                // Whatever the last tune left sounding (sounding_ is off).
+                // Whatever the last tune left sounding (sounding_ is off),
+                // and the tails its notes left in the effects, which would
+                // come out first when the next tune starts.
                 fluid_synth_all_sounds_off(synth_, -1);
+                gate_.RenderAway(synth_, kSilent, size_t(kLongestTailSeconds) * size_t(rate_));
                 lock.lock();
                 continue;
             }
@@ -223,6 +254,19 @@ class FluidSynthMusic final : public MusicRoute {
         fluid_settings_setnum(settings_, "synth.gain", kGain);
         fluid_settings_setint(settings_, "synth.midi-channels", kChannels);
         fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+        fluid_settings_setint(settings_, "synth.chorus.active", 1);
+        fluid_settings_setint(settings_, "synth.reverb.active", 1);
+        for (const EffectSetting& effect : kEffects) {
+            const bool whole = effect.name == std::string_view("synth.chorus.nr");
+            const int done = whole
+                                 ? fluid_settings_setint(settings_, effect.name, int(effect.value))
+                                 : fluid_settings_setnum(settings_, effect.name, effect.value);
+            if (done != FLUID_OK) {
+                // The music plays, with that effect as this version has it.
+                std::fprintf(stderr, "Velmorine: the synthesiser does not take %s = %g\n",
+                             effect.name, effect.value);
+            }
+        }
         // An instrument's samples are read when it is chosen, not all at once.
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
@@ -262,9 +306,7 @@ class FluidSynthMusic final : public MusicRoute {
         for (const TuneProgram& p : programs) {
             const KeySet& played = keys[p.channel];
             need(PresetOf(p), played);
-            // What the synthesiser falls back on when the soundfont lacks it.
-            need(p.channel == kDrumChannel ? PresetId{kDrumBank, 0} : PresetId{0, p.program},
-                 played);
+            need(FallbackOf(p), played);
         }
         return fonts_->Load(wanted, why);
     }
@@ -288,10 +330,14 @@ class FluidSynthMusic final : public MusicRoute {
                 // The tune does not choose it, so it is chosen for the tune.
                 Choose(p.channel, preset);
             }
-            // The rest, if any, load when the tune chooses them.
             if (channel < kChannels) {
                 Choose(channel++, preset);
             }
+            // However many presets the tune names, each one's samples are
+            // read now and stay: a program change of the tune, carried out
+            // on the device's thread, never reads a soundfont there.
+            Pin(preset);
+            Pin(FallbackOf(p));
         }
         fluid_player_t* player = gate_.MakePlayer(synth_, request.tune, request.loop, &why);
         if (player == nullptr) {
@@ -305,6 +351,32 @@ class FluidSynthMusic final : public MusicRoute {
     // first byte names the bank; the drum channel plays the drum bank).
     static PresetId PresetOf(const TuneProgram& p) {
         return PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(p.bank >> 7), p.program};
+    }
+
+    // What the synthesiser falls back on when the soundfonts lack the
+    // preset a program change chooses.
+    static PresetId FallbackOf(const TuneProgram& p) {
+        return p.channel == kDrumChannel ? PresetId{kDrumBank, 0} : PresetId{0, p.program};
+    }
+
+    // Keeps the samples of `preset` read, from the font the synthesiser
+    // takes it from (the first that has it, the last read), whatever the
+    // channels choose. A preset no font has is not there to read.
+    void Pin(PresetId preset) {
+        for (int i = 0; i < fluid_synth_sfcount(synth_); ++i) {
+            fluid_sfont_t* font = fluid_synth_get_sfont(synth_, unsigned(i));
+            if (font != nullptr &&
+                fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
+                if (fluid_synth_pin_preset(synth_, fluid_sfont_get_id(font), preset.bank,
+                                           preset.program) != FLUID_OK) {
+                    std::fprintf(stderr,
+                                 "Velmorine: the synthesiser cannot keep the preset %u:%u read; "
+                                 "its samples may be read while the music plays\n",
+                                 unsigned(preset.bank), unsigned(preset.program));
+                }
+                return;
+            }
+        }
     }
 
     void Choose(int channel, PresetId preset) {
@@ -356,9 +428,10 @@ class FluidSynthMusic final : public MusicRoute {
 }  // namespace
 
 std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
-                                           WhileLoading whileLoading) {
+                                           WhileLoading whileLoading,
+                                           WhileRendering whileRendering) {
     return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts),
-                                             std::move(whileLoading));
+                                             std::move(whileLoading), std::move(whileRendering));
 }
 
 }  // namespace velmorine::audio
