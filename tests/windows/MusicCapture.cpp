@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     char out[MAX_PATH];
-    if (GetFullPathNameA(argv[2], MAX_PATH, out, nullptr) == 0 ||
-        !SetCurrentDirectoryA(argv[1])) {
+    if (GetFullPathNameA(argv[2], MAX_PATH, out, nullptr) == 0 || !SetCurrentDirectoryA(argv[1])) {
         std::fprintf(stderr, "cannot go to %s\n", argv[1]);
         return 1;
     }

@@ -61,8 +61,8 @@ class OpenSound {
 
 TEST(WindowsMusic, TheBuiltInPlayerSoundsStopsAndSoundsAgainFromTheGameFolder) {
     const OpenSound sound(GAME_FOLDER);
-    std::cout << "music decoders: " << Decoders() << "; MIDI outputs of the system: "
-              << midiOutGetNumDevs() << " (none is used)\n";
+    std::cout << "music decoders: " << Decoders()
+              << "; MIDI outputs of the system: " << midiOutGetNumDevs() << " (none is used)\n";
     const std::vector<uint8_t> tune = Tune();
     ASSERT_GT(tune.size(), 14u) << MUSIC_PATH;
     auto started = std::chrono::steady_clock::now();
@@ -71,10 +71,12 @@ TEST(WindowsMusic, TheBuiltInPlayerSoundsStopsAndSoundsAgainFromTheGameFolder) {
         SCOPED_TRACE("start " + std::to_string(round + 1) + " (a restart after the first)");
         std::string why;
         const auto asked = std::chrono::steady_clock::now();
-        ASSERT_TRUE(route->Play("music.mid", tune, true, &why)) << why << "; decoders: " << Decoders();
+        ASSERT_TRUE(route->Play("music.mid", tune, true, &why))
+            << why << "; decoders: " << Decoders();
         // The player reads its patch files while it loads the tune.
         std::cout << "the tune loaded with its instruments in "
-                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked)
+                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               asked)
                          .count()
                   << " ms\n";
         EXPECT_TRUE(route->IsSounding());
@@ -95,7 +97,8 @@ TEST(WindowsMusic, WithoutTheInstrumentsTheTuneIsRefusedSayingSo) {
     std::string why;
     EXPECT_FALSE(route->Play("music.mid", Tune(), true, &why));
     EXPECT_FALSE(route->IsSounding());
-    EXPECT_EQ(why, "the music's instruments (data/sound/instruments/instruments.cfg) cannot be read");
+    EXPECT_EQ(why,
+              "the music's instruments (data/sound/instruments/instruments.cfg) cannot be read");
 }
 
 }  // namespace
