@@ -5,10 +5,10 @@
 // of 640x480 and one of 1280x960, reads every frame back from each, and
 // compares them pixel for pixel (but for the pixels whose centres lie
 // exactly on a draw's top or bottom edge; see OnHalfPixelEdge): a small
-// list of its own (pictures placed
-// at fractions of a pixel, stretched, mirrored, tinted, half transparent,
-// partly off the screen, and filled rectangles), then the recordings given
-// (VELMORINE_RECORD_DRAWS of the game). A frame that differs is written to
+// list of its own (pictures placed at fractions of a pixel, stretched,
+// mirrored, tinted, half transparent, partly off the screen, and filled
+// rectangles), then the recordings given (VELMORINE_RECORD_DRAWS of the
+// game). A frame that differs is written to
 // OUT_DIR as two PNG files.
 //
 // usage: velmorine_window_frame_paths OUT_DIR [RECORDING ...]
