@@ -15,6 +15,7 @@
 // Needs an X display; prints one line per draw list and exits 1 on a
 // difference.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
