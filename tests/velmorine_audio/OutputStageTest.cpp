@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -274,6 +275,39 @@ TEST(OutputStage, RendersWithoutAllocating) {
             ASSERT_TRUE(route->Play("tune.mid", testing::MidiBytes(81, {60, 67}, 2), true, &why));
         }
     }
+}
+
+// The frame thread hands voices over as fast as it can while the device's
+// thread renders without pause, so that the device often finds the
+// hand-over busy: a voice is taken only with the lock held, which the
+// thread sanitizer checks (a fault shows as its report, or a crash). Each
+// voice is one frame that comes out as 1, so no more is heard than was
+// handed over.
+TEST(OutputStage, VoicesHandedOverWhileTheDeviceRenders) {
+    static const int16_t kVoice[2] = {2, 2};
+    OutputStage stage(kRate);
+    std::atomic<bool> done{false};
+    long heard = 0;
+    std::thread device([&] {
+        std::vector<int16_t> stream(2 * 256);
+        // Once more after the last voice, and long enough for the
+        // limiter's delay.
+        for (int after = 0; after < 4; after += done ? 1 : 0) {
+            std::fill(stream.begin(), stream.end(), int16_t(0));
+            stage.Render(stream.data(), stream.size() / 2, nullptr);
+            for (size_t i = 0; i < stream.size(); i += 2) {
+                heard += stream[i];
+            }
+        }
+    });
+    constexpr long kVoices = 20000;
+    for (long i = 0; i < kVoices; ++i) {
+        stage.Play(kVoice, 1);
+    }
+    done = true;
+    device.join();
+    EXPECT_GT(heard, 0);
+    EXPECT_LE(heard, kVoices);
 }
 
 // A buffer longer than the stage sums at once comes out as the same buffer
