@@ -5,8 +5,8 @@
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
 SESSION is newcomer, fight, lost-game, pad, failures, cut-short-engine,
-window, damaged-window, window-scaled (the Windows build on a display
-scaled to 150 %) or folder-names (the Windows build played from folders
+window, window-fullscreen, damaged-window, window-scaled (the Windows
+build on a display scaled to 150 %) or folder-names (the Windows build played from folders
 named in several scripts); GAME_DIR is the ready-to-run game folder (copied afresh for every
 run); the captures of the session are kept in OUT_DIR. The installed
 session installs and packs the build in BUILD_DIR with the given cmake and
@@ -28,6 +28,7 @@ SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
             "window-scaled": ("window", "run_scaled"),
+            "window-fullscreen": ("window", "run_fullscreen"),
             "damaged-window": ("damaged_window", "run"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
             "same-first-frame": ("same_first_frame", "run"), "pad": ("pad", "run"),
