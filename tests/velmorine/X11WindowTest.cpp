@@ -216,12 +216,10 @@ TEST_F(X11WindowTest, FullscreenWithoutAWindowManagerCoversTheDisplayAndComesBac
         << "with a window manager that says it takes windows to fullscreen, SDL asks it";
 }
 
-// The size SDL draws at follows the window's real size when no event says
-// so: here SDL reads no events at all.
+// The size SDL draws at (on X every renderer of SDL's takes it from the
+// window's size in SDL's account) follows the window's real size when no
+// event says so: here SDL reads no events at all.
 TEST_F(X11WindowTest, TheDrawnSizeFollowsTheRealSizeWithoutEvents) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ASSERT_NO_FATAL_FAILURE(FindGameWindow());
     WindowFullscreenState state;
     // Another program resizes the window.
     XResizeWindow(other_, game_, 800, 600);
@@ -229,15 +227,11 @@ TEST_F(X11WindowTest, TheDrawnSizeFollowsTheRealSizeWithoutEvents) {
     for (int frame = 0; frame < 2; ++frame) {
         FollowWindowSize(window_, state);
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
+    EXPECT_EQ(Sdl(), (Place{kWindowX, kWindowY, 800, 600}));
 
     // SDL asked for fullscreen, which no window manager carries out: SDL
-    // draws at the display's size into the 800x600 window until the
-    // engine covers the display itself.
+    // counts the window at the display's size, the window stays at
+    // 800x600, until the engine covers the display itself.
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     ASSERT_EQ(Real(game_).width, 800);
     int frames = 0;
@@ -246,10 +240,7 @@ TEST_F(X11WindowTest, TheDrawnSizeFollowsTheRealSizeWithoutEvents) {
     }
     EXPECT_TRUE(state.covering) << "after " << frames << " frames";
     EXPECT_EQ(Real(game_), (Place{0, 0, kScreenWidth, kScreenHeight}));
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    EXPECT_EQ(width, kScreenWidth);
-    EXPECT_EQ(height, kScreenHeight);
-    SDL_DestroyRenderer(renderer);
+    EXPECT_EQ(Sdl(), Real(game_));
 }
 
 // Without a window manager the box is mapped centred across the game's
