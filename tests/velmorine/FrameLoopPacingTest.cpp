@@ -258,6 +258,11 @@ struct Display {
     double hz;
     PresentWaits presentWaits;
     bool page;
+    // Where the beat starts, in refresh periods after a refresh, and how
+    // far each animation frame comes off its refresh, early and late in
+    // turn (as a browser's do).
+    double phase = 0.37;
+    double jitterMs = 0;
 };
 
 class DisplayRates : public FrameLoopPacing, public ::testing::WithParamInterface<Display> {};
@@ -278,7 +283,10 @@ TEST_P(DisplayRates, SixtyStepsASecond) {
     const Display display = GetParam();
     clock_.refreshMs = 1000.0 / display.hz;
     clock_.presentWaits = display.presentWaits;
-    clock_.now = NextRefresh(1000) + 0.37 * clock_.refreshMs;  // the beat off the refresh
+    // The start-up takes 250 ms, 15 refreshes of 60 Hz.
+    clock_.now = NextRefresh(1000) + display.phase * clock_.refreshMs - 250;
+    double refresh = NextRefresh(clock_.now + 250) - clock_.refreshMs;  // the first turn's
+    bool late = false;
     loop_.SetWokenByDisplay(display.page);
     ASSERT_TRUE(loop_.Start());
     std::vector<size_t> stepsAtTurn;  // the steps made by each turn
@@ -289,8 +297,13 @@ TEST_P(DisplayRates, SixtyStepsASecond) {
         const size_t before = steps.size();
         ASSERT_TRUE(loop_.Turn());
         stepsAtTurn.push_back(steps.size() - before);
-        if (display.page) {
-            clock_.now = NextRefresh(clock_.now);  // the next animation frame
+        if (display.page) {  // the next animation frame
+            refresh += clock_.refreshMs;
+            while (refresh < clock_.now) {  // refreshes missed
+                refresh += clock_.refreshMs;
+            }
+            late = !late;
+            clock_.now = std::max(clock_.now, refresh + (late ? 1 : -1) * display.jitterMs);
         } else {
             loop_.Pace();
         }
@@ -331,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Page, DisplayRates,
                          ::testing::Values(Display{"page at 30 Hz", 30, PresentWaits::kNot, true},
                                            Display{"page at 60 Hz", 60, PresentWaits::kNot, true},
+                                           Display{"page at 60 Hz, the beat on the refresh, "
+                                                   "frames 1 ms off it",
+                                                   60, PresentWaits::kNot, true, 0, 1},
                                            Display{"page at 90 Hz", 90, PresentWaits::kNot, true},
                                            Display{"page at 144 Hz", 144, PresentWaits::kNot, true},
                                            Display{"page at 240 Hz", 240, PresentWaits::kNot,
