@@ -98,7 +98,9 @@ def run_without_icon(game, display, checks):
     runs as before. Returns that icon as the X server holds it."""
     damaged = b"BM" + bytes(range(256)) * 8
     for what, damage in (("a damaged icon.bmp", damaged), ("no icon.bmp", None)):
-        os.remove(game.path("icon.bmp"))
+        # The Windows game folder has none to begin with.
+        if os.path.exists(game.path("icon.bmp")):
+            os.remove(game.path("icon.bmp"))
         if damage is not None:
             with open(game.path("icon.bmp"), "wb") as f:
                 f.write(damage)
