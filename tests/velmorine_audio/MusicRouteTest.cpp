@@ -103,6 +103,42 @@ TEST_F(MusicRoute, AStoppedTuneFadesOutOverTheNextBuffer) {
     EXPECT_EQ(PeakOf(after, 0, kBuffer), 0.0f) << "the tune sounds after its fade";
 }
 
+// A tune started again after a stop begins from silence, as it did the
+// first time: nothing the synthesiser held from the stopped tune (its
+// chorus's and reverb's tails) comes out before the first
+// note. The game stops its tune at game over and starts it again with a
+// new game.
+TEST_F(MusicRoute, ATuneStartedAgainAfterAStopBeginsFromSilence) {
+    const auto route = MakeMusicRoute(kRate, fonts_);
+    const auto tune = testing::MidiBytes(80, {60, 64, 67, 72}, 4);
+    const auto start = [&] {
+        std::string why;
+        EXPECT_TRUE(route->Play("lead.mid", tune, true, &why)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return route->IsSounding(); })) << "the tune never sounded";
+        return RenderBuffer(*route);
+    };
+    const auto first = start();
+    std::vector<float> last;
+    for (int i = 0; i < 60; ++i) {  // well into the tune, its effects full
+        last = RenderBuffer(*route);
+    }
+    ASSERT_GT(PeakOf(last, 0, kBuffer), 0.01f) << "the tune was not heard before the stop";
+    route->Stop();
+    RenderBuffer(*route);  // the fade
+    const auto again = start();
+    // The synthesiser's first block (64 frames) comes before the tune's
+    // first note: silent the first time, and silent again.
+    constexpr float kStep = 1.0f / 32768;  // the 16-bit output's smallest
+    std::printf(
+        "the first start's first sample %.6f, its first block's peak %.6f; "
+        "started again: %.6f, %.6f\n",
+        first[0], PeakOf(first, 0, 64), again[0], PeakOf(again, 0, 64));
+    EXPECT_LT(std::fabs(again[0]), kStep) << "a jump at the start";
+    EXPECT_LT(PeakOf(again, 0, 64), PeakOf(first, 0, 64) + kStep)
+        << "sound before the first note, left from the stopped tune";
+    EXPECT_GT(PeakOf(again, 64, kBuffer), 0.01f) << "the tune started again is not heard";
+}
+
 double SecondsToRender(audio::MusicRoute& route, std::vector<float>& stereo) {
     const auto started = std::chrono::steady_clock::now();
     route.Render(stereo.data(), stereo.size() / 2);

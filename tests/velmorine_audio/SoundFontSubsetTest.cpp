@@ -261,6 +261,32 @@ TEST(SoundFontSubset, KeepsTheZonesOfTheKeysPlayed) {
     }
 }
 
+// An instrument that two presets play keeps the zones of the keys of both,
+// whichever preset comes first in the list.
+TEST(SoundFontSubset, AnInstrumentOfTwoPresetsKeepsTheKeysOfBoth) {
+    const auto list = TwoPresetFont().PresetList();
+    const struct {
+        const char* what;
+        std::vector<WantedPreset> wanted;
+        std::vector<unsigned> samples;
+    } cases[] = {
+        // 0:1 comes first in the list, 0:3 plays only keys up to 63.
+        {"the first preset high, the second low",
+         {{{0, 1}, Keys({90})}, {{0, 3}, Keys({40})}},
+         {0, 1}},
+        {"the first preset low, the second high",
+         {{{0, 3}, Keys({60})}, {{0, 1}, Keys({40})}},
+         {0, 1}},
+        {"both on the same keys", {{{0, 1}, Keys({40})}, {{0, 3}, Keys({40})}}, {0}},
+    };
+    for (const auto& c : cases) {
+        const PresetListCut cut = KeepPresets(list, c.wanted);
+        ASSERT_TRUE(cut.body.has_value()) << c.what << ": " << cut.problem;
+        EXPECT_EQ(Part(*cut.body, "inst", 22).size(), 2u) << c.what << ": the instrument once";
+        EXPECT_EQ(KeptSamples(*cut.body), c.samples) << c.what;
+    }
+}
+
 // A list whose records or indices do not hold together is refused whole:
 // every index must point inside the part it indexes, and every part must be
 // a whole number of records.
@@ -307,6 +333,25 @@ TEST(SoundFontSubset, RefusesAListWhoseIndicesOrPartsDoNotHold) {
         Set16(odd, at, U16(odd, at) + 2);
         odd.insert(odd.begin() + long(at + 4), {0, 0});
         EXPECT_FALSE(KeepPresets(odd, {{wanted}}).body.has_value()) << part << " of an odd size";
+    }
+    // A part with no records at all, not even its closing one.
+    for (const auto& [part, record] : {std::pair{"phdr", size_t(38)},
+                                       {"pbag", 4},
+                                       {"pmod", 10},
+                                       {"pgen", 4},
+                                       {"inst", 22},
+                                       {"ibag", 4},
+                                       {"imod", 10},
+                                       {"igen", 4},
+                                       {"shdr", 46}}) {
+        auto empty = list;
+        const size_t at = RecordsOf(list, part);
+        Set16(empty, at - 4, 0);
+        empty.erase(empty.begin() + long(at),
+                    empty.begin() + long(at + count(part, record) * record));
+        const PresetListCut cut = KeepPresets(empty, {{wanted}});
+        EXPECT_FALSE(cut.body.has_value()) << part << " without records";
+        EXPECT_FALSE(cut.problem.empty()) << part << " without records";
     }
 }
 

@@ -1,13 +1,44 @@
 // Writes the seed corpus of the soundfont reading fuzz target (run once; the
 // files are committed): small fonts of every layout the reader must handle.
 //   write_soundfont_corpus velmorine/audio/fuzz/soundfont-corpus
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/velmorine_audio/SmallSoundFont.h"
 #include "tests/velmorine_audio/SoundFiles.h"
 
 using velmorine::testing::OneToneFont;
 using velmorine::testing::SmallSoundFont;
+
+namespace {
+
+size_t Get32(const std::vector<uint8_t>& bytes, size_t at) {
+    return size_t(bytes[at]) | size_t(bytes[at + 1]) << 8 | size_t(bytes[at + 2]) << 16 |
+           size_t(bytes[at + 3]) << 24;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, size_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+    }
+}
+
+// The file with every record of one part of its preset list taken out (the
+// part's name and size left, the sizes of the lists around it made to fit).
+std::vector<uint8_t> WithoutRecords(std::vector<uint8_t> file, const std::string& part) {
+    const std::string bytes(file.begin(), file.end());
+    const size_t list = bytes.find("pdta") - 8;
+    const size_t at = bytes.find(part, list);
+    const size_t size = Get32(file, at + 4);
+    file.erase(file.begin() + long(at + 8), file.begin() + long(at + 8 + size));
+    Put32(file, at + 4, 0);
+    Put32(file, list + 4, Get32(file, list + 4) - size);
+    Put32(file, 4, file.size() - 8);
+    return file;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -45,5 +76,8 @@ int main(int argc, char** argv) {
     const std::string bytes(broken.begin(), broken.end());
     broken[bytes.find("ibag") + 8 + 4 + 2] = 1;
     velmorine::testing::WriteFile(dir + "/zone-modulators-past-their-part.sf2", broken);
+    // No preset headers at all, not even the closing one: refused, not cut.
+    velmorine::testing::WriteFile(dir + "/preset-part-without-records.sf2",
+                                  WithoutRecords(OneToneFont({{0, 5}}).Bytes(), "phdr"));
     return 0;
 }

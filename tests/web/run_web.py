@@ -24,7 +24,9 @@ Sessions:
            picture, thumb-sized and off it; a tap starts the game, a tap on
            the sky fires where it touched, a finger held keeps firing and
            dragged moves the crosshair, the on-screen arrows scroll, the
-           reload control fills the ammo row; no browser gesture is left on
+           reload control fills the ammo row; a control under two fingers
+           holds until the last lifts and lets go as the tab hides; no
+           browser gesture is left on
   touch-lost
            a lost game on a phone: Y and N show with the restart prompt
            only; the on-screen Y starts a new game, the N ends the next one
@@ -585,13 +587,13 @@ def check_touch_layout(tab, checks, size, where, wanted):
                 f'picture at {[round(v) for v in picture]}; misplaced: {placed}')
 
 
-def start_on_phone(browser, url, game_dir, every, settings):
+def start_on_phone(browser, url, game_dir, every, settings, before_load=''):
     """A game started by a tap on an upright phone, capturing every few
     frames, under the shipped settings with these changes."""
     options = run_options(
         env={'VELMORINE_CAPTURE_FRAMES': capture_every(every, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
         files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, settings)})
-    tab = open_on_phone(browser, url, PORTRAIT, options)
+    tab = open_on_phone(browser, url, PORTRAIT, before_load + options)
     tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
     tap_element(tab, '#start')
     tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
@@ -599,7 +601,8 @@ def start_on_phone(browser, url, game_dir, every, settings):
 
 
 def touch_session(browser, url, game_dir, out_dir, checks):
-    tab = start_on_phone(browser, url, game_dir, 3, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS, **NO_ENEMIES})
+    tab = start_on_phone(browser, url, game_dir, 3, {'Music': 0, 'ShootSpeed': SLOW_GUN_MS, **NO_ENEMIES},
+                         HIDABLE_TAB + KEYS_SENT)
     try:
         checks.that(True, 'a tap on "tap to start" starts the game')
         help_shown = tab.evaluate(HELP_SHOWN)
@@ -619,6 +622,7 @@ def touch_session(browser, url, game_dir, out_dir, checks):
             play.scroll('Scroll left', 1, where)
             play.reload(where)
         play.hold_and_drag((150, 150), (330, 100), 'turned')
+        check_fingers_and_hiding(tab, checks, 'Scroll right', 'ArrowRight')
         check_no_gestures(tab, checks)
         tap_element(tab, '#fullscreen')
         full = tab.wait_for("document.fullscreenElement ? document.fullscreenElement.id : ''", 10)
@@ -629,6 +633,47 @@ def touch_session(browser, url, game_dir, out_dir, checks):
         tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     finally:
         leave_phone(tab)
+
+
+# The keys the page sends the program, in the order sent.
+KEYS_SENT = """window.galleryKeysSent = [];
+for (const type of ['keydown', 'keyup']) {
+  window.addEventListener(type, (event) => galleryKeysSent.push(`${type} ${event.code}`), true);
+}"""
+
+
+def check_fingers_and_hiding(tab, checks, control, code):
+    """Two fingers on a control: it holds its key until the last one lifts;
+    a control held as the tab hides lets its key go, once."""
+    x, y = centre(element_rect(tab, f'[aria-label="{control}"]'))
+    first, second = {'x': x, 'y': y, 'id': 1}, {'x': x + 6, 'y': y + 6, 'id': 2}
+    held = f"document.querySelector('[aria-label=\"{control}\"]').classList.contains('held')"
+
+    def sent():
+        time.sleep(0.1)  # the events' way through the browser
+        return tab.evaluate('galleryKeysSent.splice(0)'), tab.evaluate(held)
+
+    tab.evaluate('galleryKeysSent.length = 0')
+    try:
+        tab.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[first])
+        tab.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[first, second])
+        down = sent()
+        # Chromium lifts the fingers a touch end names, the others stay.
+        tab.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[second])
+        one_lifted = sent()
+        checks.that(down == ([f'keydown {code}'], True) and one_lifted == ([], True),
+                    f'two fingers on "{control}": it holds its key until the last one lifts',
+                    f'sent {down[0]} with both down, {one_lifted[0]} when one lifted; '
+                    f'held {one_lifted[1]}')
+        tab.evaluate('galleryTab.hide()')
+        hidden = sent()
+        tab.evaluate('galleryTab.show()')
+    finally:
+        tab.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+    lifted = sent()
+    checks.that(hidden == ([f'keyup {code}'], False) and lifted == ([], False),
+                f'"{control}" held as the tab hides lets its key go, and the finger lifted later '
+                'sends nothing more', f'sent {hidden[0]} on hiding, {lifted[0]} on lifting')
 
 
 # What the browser is told about gestures over the page: headless Chromium

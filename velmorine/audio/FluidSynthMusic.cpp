@@ -73,6 +73,11 @@ constexpr int kPolyphony = 128;
 // out (the next buffer, 23 ms at most) before it deletes the player anyway:
 // when the device is closed, nothing renders and nothing is heard.
 constexpr auto kFadeWait = std::chrono::milliseconds(200);
+// A stopped tune's effects are rendered away until they stay below a
+// quarter of the 16-bit output's smallest step, for at most this many
+// seconds of sound (about one, with the effects above).
+constexpr float kSilent = 0.25f / 32768;
+constexpr int kLongestTailSeconds = 10;
 constexpr uint8_t kDrumChannel = 9;
 constexpr uint16_t kDrumBank = 128;
 
@@ -209,8 +214,11 @@ class FluidSynthMusic final : public MusicRoute {
                 for (fluid_player_t* player : retired) {
                     gate_.DeletePlayer(player);
                 }
-                // Whatever the last tune left sounding (sounding_ is off).
+                // Whatever the last tune left sounding (sounding_ is off),
+                // and the tails its notes left in the effects, which would
+                // come out first when the next tune starts.
                 fluid_synth_all_sounds_off(synth_, -1);
+                gate_.RenderAway(synth_, kSilent, size_t(kLongestTailSeconds) * size_t(rate_));
                 lock.lock();
                 continue;
             }

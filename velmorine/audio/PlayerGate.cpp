@@ -1,6 +1,7 @@
 #include "velmorine/audio/PlayerGate.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace velmorine::audio {
 
@@ -23,6 +24,19 @@ fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<u
     }
     delete_fluid_player(player);
     return nullptr;
+}
+
+size_t PlayerGate::RenderAway(fluid_synth_t* synth, float quiet, size_t maxFrames) {
+    const std::lock_guard lock(mutex_);
+    size_t frames = 0;
+    for (int quietBlocks = 0; quietBlocks < 2 && frames < maxFrames; frames += kBlockFrames) {
+        fluid_synth_write_float(synth, int(kBlockFrames), left_.data(), 0, 1, right_.data(), 0, 1);
+        const auto louder = [quiet](float v) { return std::fabs(v) >= quiet; };
+        const bool still = std::any_of(left_.begin(), left_.end(), louder) ||
+                           std::any_of(right_.begin(), right_.end(), louder);
+        quietBlocks = still ? 0 : quietBlocks + 1;
+    }
+    return frames;
 }
 
 void PlayerGate::DeletePlayer(fluid_player_t* player) {

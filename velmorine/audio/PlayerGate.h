@@ -48,6 +48,13 @@ class PlayerGate {
         return true;
     }
 
+    // On a thread other than the device's, while no tune sounds: renders
+    // the synthesiser into nothing until what it still holds (its chorus's
+    // and reverb's tails) has died away, so that the next tune starts from
+    // silence. Ends when two blocks running stay below `quiet` (of full
+    // scale 1.0), or after `maxFrames`; says how many frames it took.
+    size_t RenderAway(fluid_synth_t* synth, float quiet, size_t maxFrames);
+
     // A player of the tune, playing (looped forever or played once), or
     // null with the reason in `why`.
     fluid_player_t* MakePlayer(fluid_synth_t* synth, const std::vector<uint8_t>& tune, bool loop,
