@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite, the
 # web page in headless Chromium, the same suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the sound and input tests under
+# and UndefinedBehaviorSanitizer, the tests that start threads under
 # ThreadSanitizer, then every fuzz target: each input of its
 # corpus once, and a fixed number of inputs from a fixed seed (the same
 # outcome on every run of one commit), and last the Windows build
@@ -30,9 +30,10 @@ cmake --build --preset asan -j "$jobs"
 ctest --preset asan
 echo "Sanitizer stage: $((SECONDS - sanitized_start)) s (build and tests)"
 
-# The engine's sound and input tests under ThreadSanitizer: the output
-# stage, the music route and a stress of the sound calls while the device
-# renders (the preset builds those two test programs only).
+# The tests that start threads (labelled "threads": the output stage, the
+# sound device, the music route and its loader, a stress of the sound calls
+# while the device renders) under ThreadSanitizer; the preset builds those
+# programs and what they use only.
 threads_start=$SECONDS
 cmake --preset tsan -DBUILD_TESTING=ON
 cmake --build --preset tsan -j "$jobs"

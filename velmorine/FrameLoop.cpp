@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "velmorine/RecordingBackend.h"
 #include "velmorine/core/ProcessEnvironment.h"
 
 #include "velmorine/core/DamagedFiles.h"
@@ -46,6 +47,9 @@ bool FrameLoop::Start() {
         backend_ = makeBackend_(config_.headless);
     } else {
         backend_ = config_.headless ? MakeSdlHeadlessBackend() : MakeSdlWindowBackend();
+    }
+    if (!config_.drawRecording.empty()) {
+        backend_ = MakeRecordingBackend(std::move(backend_), config_.drawRecording);
     }
     BackendOptions options;
     options.title = config_.title;

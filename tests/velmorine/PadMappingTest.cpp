@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,80 @@ TEST(PadMapping, SeveralPadsReadAsOne) {
     EXPECT_LT(input.MousePosition().y, 200);
 }
 
+TEST(PadMapping, TriggersPressPastHalfWayAndLetGoUnderAQuarter) {
+    // A trigger's pull, frame after frame, and whether the game reads its
+    // button held in each frame ('1') or not ('0').
+    const struct {
+        std::vector<float> pulls;
+        const char* held;
+        const char* what;
+    } cases[] = {
+        {{0, 0.49f, 0.5f, 0.9f, 0}, "00110", "pressed at half way"},
+        {{0.6f, 0.4f, 0.3f, 0.26f, 0.25f, 0.24f, 0.3f, 0.49f, 0.51f},
+         "111110001",
+         "let go under a quarter, pressed again past half way"},
+        {{0.49f, 0.51f, 0.49f, 0.51f, 0.49f, 0.51f, 0.49f, 0.51f},
+         "01111111",
+         "trembling about half way: pressed once"},
+        {{0.7f, 0.24f, 0.26f, 0.24f, 0.26f, 0.24f},
+         "100000",
+         "trembling about a quarter once let go: stays let go"},
+        {{0.3f, 0.4f, 0.45f, 0.3f}, "0000", "never past half way"},
+    };
+    for (const auto& c : cases) {
+        for (const bool right : {true, false}) {
+            PadMapping mapping;
+            InputState input;
+            std::string held;
+            for (size_t i = 0; i < c.pulls.size(); ++i) {
+                PadState pads;
+                (right ? pads.rightTrigger : pads.leftTrigger) = c.pulls[i];
+                mapping.Apply(pads, double(i) * kFrameMs, input);
+                // The right trigger fires (the left button), the left one
+                // reloads (the right button).
+                held += input.IsButtonHeld(right ? MouseButton::kLeft : MouseButton::kRight) ? '1'
+                                                                                             : '0';
+            }
+            EXPECT_EQ(held, c.held) << (right ? "right trigger: " : "left trigger: ") << c.what;
+        }
+    }
+}
+
+TEST(PadMapping, ATriggerPulledAndLetGoBetweenFramesReadsForOneFrame) {
+    PadMapping mapping;
+    InputState input;
+    PadState tapped;
+    tapped.rightTriggerPeak = 1;  // pulled all the way, back at rest by now
+    tapped.leftTriggerPeak = 0.6f;
+    mapping.Apply(tapped, 0, input);
+    EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft)) << "fires";
+    EXPECT_TRUE(input.IsButtonHeld(MouseButton::kRight)) << "reloads";
+    mapping.Apply({}, kFrameMs, input);
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft));
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kRight));
+    PadState slight;
+    slight.rightTriggerPeak = 0.4f;
+    mapping.Apply(slight, 2 * kFrameMs, input);
+    EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft)) << "a slight pull is no press";
+}
+
+TEST(PadMapping, AStallMovesTheCrosshairNoFurtherThanATenthOfASecond) {
+    // The stick at full tilt, and then a frame two seconds late (the game
+    // stood still): the crosshair moves a tenth of a second's way, 128
+    // pixels, not across the screen.
+    PadMapping mapping;
+    InputState input;
+    input.Device().mouse = Point{100, 240};
+    input.Device().hasMouse = true;
+    mapping.Apply({}, 0, input);
+    mapping.Apply(Tilted(1, 0), kFrameMs, input);
+    const int32_t before = input.MousePosition().x;
+    mapping.Apply(Tilted(1, 0), kFrameMs + 2000, input);
+    EXPECT_NEAR(input.MousePosition().x - before, 128, 1);
+    mapping.Apply(Tilted(1, 0), 2 * kFrameMs + 2000, input);
+    EXPECT_NEAR(input.MousePosition().x - before, 128 + 1280 / 60, 1) << "and on as before";
+}
+
 // Notes what the script does to its pads.
 struct PadLog final : ScriptedPads {
     std::vector<std::string> calls;
@@ -252,6 +327,18 @@ struct PadLog final : ScriptedPads {
     void SetAxis(int pad, PadAxis axis, int16_t raw) override {
         calls.push_back(std::to_string(pad) + " axis " + std::to_string(int(axis)) + " " +
                         std::to_string(raw));
+    }
+    void AttachJoystick(int pad, const ScriptedJoystick& j) override {
+        char ids[10];
+        std::snprintf(ids, sizeof(ids), "%04x:%04x", j.vendor, j.product);
+        calls.push_back("attach " + std::to_string(pad) + " " + ids + " " +
+                        std::to_string(j.buttons) + " " + std::to_string(j.axes) + " " +
+                        std::to_string(j.hats) + " " + j.name);
+    }
+    void SetRaw(int pad, RawInput input, int index, int16_t value) override {
+        const char* kinds[] = {"button", "axis", "hat"};
+        calls.push_back(std::to_string(pad) + " raw " + kinds[int(input)] + std::to_string(index) +
+                        " " + std::to_string(value));
     }
 };
 
@@ -266,13 +353,21 @@ TEST(InputScript, PadLinesActOnTheScriptsPadsInTheirFrames) {
                      "2 pad2 leftx -32768\n"
                      "2 left 1\n"
                      "2 pad righttrigger 32767\n"
-                     "3 pad dpright 0\n",
+                     "3 pad dpright 0\n"
+                     "4 pad3 attach 054c:05C4 13 8 1 Axis D-pad  pad\n"
+                     "4 pad3 attach 044f:b10a 16 4 1\n"
+                     "5 pad3 button12 1\n"
+                     "5 pad3 axis7 -32768\n"
+                     "5 pad3 hat0 9\n"
+                     "5 pad3 button0 0\n",
                      &error))
         << error;
     const std::vector<std::vector<std::string>> expected = {
         {"attach 1", "attach 2"},
         {"1 button 0 1", "2 axis 0 -32768", "1 axis 5 32767"},
         {"detach 1", "1 button 11 0"},
+        {"attach 3 054c:05c4 13 8 1 Axis D-pad pad", "attach 3 044f:b10a 16 4 1 Scripted joystick"},
+        {"3 raw button12 1", "3 raw axis7 -32768", "3 raw hat0 9", "3 raw button0 0"},
         {},
     };
     PadLog pads;
@@ -288,9 +383,34 @@ TEST(InputScript, PadLinesActOnTheScriptsPadsInTheirFrames) {
 
 TEST(InputScript, RefusesBadPadLines) {
     const char* bad[] = {
-        "1 pad",         "1 pad jump",     "1 pad a",           "1 pad a 2",
-        "1 pad a tap",   "1 pad leftx",    "1 pad leftx 40000", "1 pad leftx 0.5",
-        "1 pad0 attach", "1 pad10 attach", "0 pad attach",      "1 pad attach now",
+        "1 pad",
+        "1 pad jump",
+        "1 pad a",
+        "1 pad a 2",
+        "1 pad a tap",
+        "1 pad leftx",
+        "1 pad leftx 40000",
+        "1 pad leftx 0.5",
+        "1 pad0 attach",
+        "1 pad10 attach",
+        "0 pad attach",
+        "1 pad attach now",
+        "1 pad button32 1",
+        "1 pad button3 2",
+        "1 pad button 1",
+        "1 pad buttonx 1",
+        "1 pad axis16 0",
+        "1 pad axis0 32768",
+        "1 pad hat0 16",
+        "1 pad hat4 1",
+        "1 pad hat0 -1",
+        "1 pad attach 45e:28e 10 6 1",
+        "1 pad attach 045e-028e 10 6 1",
+        "1 pad attach 045e:028e 10 6",
+        "1 pad attach 045e:028e 33 6 1",
+        "1 pad attach 045e:028e 10 17 1",
+        "1 pad attach 045e:028e 10 6 5",
+        "1 pad attach 045e:028g 10 6 1",
     };
     for (const char* line : bad) {
         InputScript script;

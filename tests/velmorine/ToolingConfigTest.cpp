@@ -29,6 +29,7 @@ TEST(ToolingConfig, ReadsEverySwitch) {
                               {"VELMORINE_CAPTURE_DIR", "shots"},
                               {"VELMORINE_STATS", "stats.txt"},
                               {"VELMORINE_MESSAGE_FILE", "message.txt"},
+                              {"VELMORINE_RECORD_DRAWS", "draws.rec"},
                               {"VELMORINE_TITLE", "Test"},
                               {"VELMORINE_WINDOW_SIZE", "960x600"}},
                              &warnings);
@@ -40,6 +41,7 @@ TEST(ToolingConfig, ReadsEverySwitch) {
     EXPECT_EQ(config.captureDir, "shots");
     EXPECT_EQ(config.statsFile, "stats.txt");
     EXPECT_EQ(config.messageFile, "message.txt");
+    EXPECT_EQ(config.drawRecording, "draws.rec");
     EXPECT_EQ(config.title, "Test");
     EXPECT_EQ(config.windowWidth, 960);
     EXPECT_EQ(config.windowHeight, 600);

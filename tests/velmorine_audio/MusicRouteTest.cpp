@@ -139,35 +139,69 @@ TEST_F(MusicRoute, ATuneStartedAgainAfterAStopBeginsFromSilence) {
     EXPECT_GT(PeakOf(again, 64, kBuffer), 0.01f) << "the tune started again is not heard";
 }
 
-double SecondsToRender(audio::MusicRoute& route, std::vector<float>& stereo) {
-    const auto started = std::chrono::steady_clock::now();
-    route.Render(stereo.data(), stereo.size() / 2);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
+// Holds the device's rendering of a buffer open, once armed, after its
+// first block, until the test lets it go.
+class RenderingHold {
+  public:
+    void Rendering() {
+        std::unique_lock lock(mutex_);
+        if (!armed_) {
+            return;
+        }
+        armed_ = false;
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !held_; });
+    }
+    void Arm() {
+        const std::lock_guard lock(mutex_);
+        armed_ = true;
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
 
-// A device slower than the route waits for a fade (one buffer that takes
-// most of a second to render, in one call): the stopped tune's player is
-// deleted after that buffer, never while it is rendered, which builds with
-// assertions check.
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool held_ = false;
+};
+
+// A device slower than the route waits for a fade: the buffer that fades a
+// stopped tune out is held open, between two of its blocks, for twice as
+// long as the route waits before it deletes the tune's player anyway. The
+// player is deleted after that buffer, never while it is rendered, which
+// the route would say (in any build), and the buffer after it is silent.
 TEST_F(MusicRoute, APlayerIsDeletedOnlyBetweenTwoBuffers) {
-    const auto route = MakeMusicRoute(kRate, fonts_);
+    RenderingHold hold;
+    const auto route = MakeMusicRoute(kRate, fonts_, {}, [&hold] { hold.Rendering(); });
     std::string why;
-    // A chord of many voices, so that the synthesiser takes its time.
     const auto chord = testing::ChordMidiBytes(19, {36, 43, 48, 52, 55, 60, 64, 67, 72, 76}, 96);
     ASSERT_TRUE(route->Play("chord.mid", chord, true, &why)) << why;
     ASSERT_TRUE(WaitUntil([&] { return route->IsSounding(); })) << "the tune never sounded";
-    std::vector<float> second(2 * size_t(kRate));
-    const double perSecond = SecondsToRender(*route, second);
-    // What the first second took, times a third: the tune gets busier as
-    // its loop overlaps the chord's tails, so this renders for well over
-    // the fifth of a second the route waits. Made ready before the stop; at
-    // most ten minutes of sound (and a little over 200 MB).
-    const double seconds = std::min(600.0, 0.3 / std::max(perSecond, 1e-4));
-    const size_t frames = size_t(seconds * kRate);
-    std::vector<float> slow(2 * frames, 0.0f);
+    RenderBuffer(*route);
+    ::testing::internal::CaptureStderr();
+    hold.Arm();
+    std::vector<float> fade(2 * 2 * kBuffer, 0.0f);  // two blocks
     route->Stop();
-    std::printf("a buffer of %.0f s rendered in %.2f s\n", double(frames) / kRate,
-                SecondsToRender(*route, slow));
+    std::thread device([&] { route->Render(fade.data(), fade.size() / 2); });
+    hold.WaitUntilHeld();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hold.Release();
+    device.join();
+    // The route deletes the player and clears what it left, then idles.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("while the synthesiser renders"), std::string::npos) << said;
+    EXPECT_GT(PeakOf(fade, kBuffer, kBuffer + 256), 0.001f)
+        << "the held buffer's second block does not go on with the tune";
     EXPECT_EQ(PeakOf(RenderBuffer(*route), 0, kBuffer), 0.0f) << "the tune sounds after its fade";
 }
 

@@ -1,10 +1,9 @@
 // The music route's three threads at once: the device's thread renders
 // without pause while the frame thread starts and stops tunes as fast as it
 // can, so that players are made and deleted on the loader thread while the
-// device's thread renders. A fault shows as a crash, as the failed check
-// of a build with assertions (a player made or deleted during rendering),
-// or as a report of the address or thread sanitizer; the test asserts
-// nothing about timing.
+// device's thread renders. A fault shows as a crash, as the route's line
+// that a player was made or deleted during rendering, or as a report of
+// the address or thread sanitizer; the test asserts nothing about timing.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/velmorine_audio/AllocationCount.h"
 #include "tests/velmorine_audio/RescanLimiter.h"
+#include "tests/velmorine_audio/SoundFiles.h"
+#include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/Limiter.h"
 #include "velmorine/audio/OutputStage.h"
 
@@ -155,8 +163,23 @@ TEST(Limiter, ItsWindowGivesWhatRescanningTheHeldFramesGives) {
     }
 }
 
-std::vector<int16_t> Render(OutputStage& stage, size_t frames,
-                            const OutputStage::MusicSource& music = {}) {
+// Music that a function makes, as a route of its own.
+template <typename Add>
+class MusicOf final : public MusicRoute {
+  public:
+    explicit MusicOf(Add add) : add_(add) {}
+    bool Play(const std::string&, std::vector<uint8_t>, bool, std::string*) override {
+        return true;
+    }
+    void Stop() override {}
+    void Render(float* stereo, size_t frames) override { add_(stereo, frames); }
+    bool IsSounding() const override { return true; }
+
+  private:
+    Add add_;
+};
+
+std::vector<int16_t> Render(OutputStage& stage, size_t frames, MusicRoute* music = nullptr) {
     std::vector<int16_t> stream(frames * 2, 0);
     stage.Render(stream.data(), frames, music);
     return stream;
@@ -170,11 +193,12 @@ TEST(OutputStage, AddsVoicesWithHeadroomToWhatIsThereAndEndsThem) {
     stage.Play(nullptr, 10);
     const size_t frames = 100 + Limiter::kLookAhead;
     std::vector<int16_t> stream(frames * 2, -2000);  // what the library mixed
-    stage.Render(stream.data(), frames, [](float* stereo, size_t n) {
+    MusicOf music([](float* stereo, size_t n) {
         for (size_t i = 0; i < n * 2; ++i) {
             stereo[i] += 0.125f;  // the music: 4096
         }
     });
+    stage.Render(stream.data(), frames, &music);
     // Both voices at half their level, the music and what was there:
     // 2 x 15000 + 4096 - 2000 is above the ceiling and comes out limited.
     const size_t lead = Limiter::kLookAhead;
@@ -215,24 +239,75 @@ TEST(OutputStage, SoundsAtMostTheCapOfVoicesAtOnce) {
     EXPECT_EQ(Render(stage, 200)[2 * (kLead + 10)], 1) << "a voice after the first ones ended";
 }
 
-// The device's callback allocates nothing, with as many voices as there is
-// room for, more handed over than that, and a buffer longer than the sum
-// holds at once.
+// The device's callback allocates nothing: the output stage with as many
+// voices as there is room for, more handed over than that, and a buffer
+// longer than the sum holds at once, over this platform's own music route
+// as the device's callback calls it, while a tune sounds, is stopped and
+// fades, and is replaced (the synthesiser's own C allocations aside).
 TEST(OutputStage, RendersWithoutAllocating) {
     const std::vector<int16_t> voice(2 * 5000, 100);
     OutputStage stage(kRate);
+    const std::vector<std::string> fonts =
+        SoundFontList([](const char* name) { return std::getenv(name); },
+                      [](const std::string& path) { return std::ifstream(path).good(); });
+    const auto route = MakeMusicRoute(kRate, fonts);
+    std::string why;
+    ASSERT_TRUE(route->Play("tune.mid", testing::MidiBytes(80, {60, 64, 67, 72}, 2), true, &why))
+        << why;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fonts.empty() && !route->IsSounding() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(fonts.empty() || route->IsSounding()) << "the tune never sounded";
     std::vector<int16_t> stream(2 * 3 * OutputStage::kBlockFrames, 0);
-    for (int buffer = 0; buffer < 3; ++buffer) {
+    for (int buffer = 0; buffer < 6; ++buffer) {
         for (size_t i = 0; i < OutputStage::kMaxVoices; ++i) {
             stage.Play(voice.data(), 1000 + 1000 * i % 4000);
         }
+        if (buffer == 3) {
+            route->Stop();  // the next buffer fades it out
+        }
         const size_t frames = buffer == 1 ? stream.size() / 2 : 1024;
-        const size_t allocations = testing::AllocationsOf([&] {
-            stage.Render(stream.data(), frames,
-                         [](float* stereo, size_t n) { std::fill(stereo, stereo + 2 * n, 0.01f); });
-        });
+        const size_t allocations =
+            testing::AllocationsOf([&] { stage.Render(stream.data(), frames, route.get()); });
         EXPECT_EQ(allocations, 0u) << "buffer " << buffer;
+        if (buffer == 4) {
+            ASSERT_TRUE(route->Play("tune.mid", testing::MidiBytes(81, {60, 67}, 2), true, &why));
+        }
     }
+}
+
+// The frame thread hands voices over as fast as it can while the device's
+// thread renders without pause, so that the device often finds the
+// hand-over busy: a voice is taken only with the lock held, which the
+// thread sanitizer checks (a fault shows as its report, or a crash). Each
+// voice is one frame that comes out as 1, so no more is heard than was
+// handed over.
+TEST(OutputStage, VoicesHandedOverWhileTheDeviceRenders) {
+    static const int16_t kVoice[2] = {2, 2};
+    OutputStage stage(kRate);
+    std::atomic<bool> done{false};
+    long heard = 0;
+    std::thread device([&] {
+        std::vector<int16_t> stream(2 * 256);
+        // Once more after the last voice, and long enough for the
+        // limiter's delay.
+        for (int after = 0; after < 4; after += done ? 1 : 0) {
+            std::fill(stream.begin(), stream.end(), int16_t(0));
+            stage.Render(stream.data(), stream.size() / 2, nullptr);
+            for (size_t i = 0; i < stream.size(); i += 2) {
+                heard += stream[i];
+            }
+        }
+    });
+    constexpr long kVoices = 20000;
+    for (long i = 0; i < kVoices; ++i) {
+        stage.Play(kVoice, 1);
+    }
+    done = true;
+    device.join();
+    EXPECT_GT(heard, 0);
+    EXPECT_LE(heard, kVoices);
 }
 
 // A buffer longer than the stage sums at once comes out as the same buffer
@@ -260,12 +335,13 @@ TEST(OutputStage, RendersALongBufferInPieces) {
 // 16-bit output as a silent frame (its conversion would be undefined).
 TEST(OutputStage, MusicThatIsNotANumberComesOutSilent) {
     OutputStage stage(kRate);
-    const auto out = Render(stage, 100 + Limiter::kLookAhead, [](float* stereo, size_t n) {
+    MusicOf music([](float* stereo, size_t n) {
         for (size_t i = 0; i < n; ++i) {
             stereo[2 * i] = 0.25f;
             stereo[2 * i + 1] = i == 10 ? std::numeric_limits<float>::quiet_NaN() : 0.25f;
         }
     });
+    const auto out = Render(stage, 100 + Limiter::kLookAhead, &music);
     const size_t silent = 10 + Limiter::kLookAhead;
     EXPECT_EQ(out[2 * silent], 0);
     EXPECT_EQ(out[2 * silent + 1], 0);

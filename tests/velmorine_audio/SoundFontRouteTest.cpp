@@ -18,6 +18,8 @@
 #include "tests/velmorine_audio/SmallSoundFont.h"
 #include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/audio/MusicRoute.h"
+#include "velmorine/audio/SoundFontFiles.h"
+#include "velmorine/audio/SoundFontStack.h"
 #include "velmorine/audio/SynthesiserMessages.h"
 
 namespace velmorine::testing {
@@ -83,12 +85,27 @@ SmallSoundFont LowKeysOnly80() {
     return font;
 }
 
+// The font's bytes made impossible to cut down but readable whole: the
+// modulators of its first instrument's closing zone start past their one
+// closing record, which the synthesiser forgives.
+std::vector<uint8_t> Uncuttable(const SmallSoundFont& font) {
+    auto bytes = font.Bytes();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const size_t zones = text.find("ibag") + 8;
+    const size_t closing = zones + 4 * font.instruments.front().zones.size();
+    bytes[closing + 2] = 1;
+    return bytes;
+}
+
 // Every soundfont of the list serves, in order: a preset comes from the
 // first font that has it, and a later font fills what an earlier one lacks.
 TEST_F(SoundFontRoute, EachPresetComesFromTheFirstFontThatHasIt) {
     const std::string piano = Write("piano.sf2", OneToneFont({{0, 0}}).Bytes());
     const std::string lead = Write("lead.sf2", OneToneFont({{0, 80}}).Bytes());
     const std::string low = Write("low.sf2", LowKeysOnly80().Bytes());
+    // The same, read whole.
+    const std::string wholeLead = Write("whole-lead.sf2", Uncuttable(OneToneFont({{0, 80}})));
+    const std::string wholeLow = Write("whole-low.sf2", Uncuttable(LowKeysOnly80()));
     const struct {
         const char* what;
         std::vector<std::string> fonts;
@@ -98,6 +115,12 @@ TEST_F(SoundFontRoute, EachPresetComesFromTheFirstFontThatHasIt) {
         {"the first font's preset plays, not a later one's", {lead, low}, true},
         {"the first font's preset plays even where it has no zone", {low, lead}, false},
         {"no font has it", {piano}, false},
+        {"of two fonts read whole, the first one's plays", {wholeLow, wholeLead}, false},
+        {"of two fonts read whole, the first one's plays (the other way round)",
+         {wholeLead, wholeLow},
+         true},
+        {"a font read whole has the preset: a later one's is not read", {wholeLow, lead}, false},
+        {"a font read whole lacks it: a later one fills it", {piano, wholeLead}, true},
     };
     const auto tune = MidiBytes(80, {69, 69}, 4);
     for (const auto& c : cases) {
@@ -122,6 +145,20 @@ TEST_F(SoundFontRoute, EachTuneInTurnHasEveryKeyItPlays) {
         EXPECT_GT(Loudest(*route, *tune), 0.001f)
             << (tune == &low ? "the low tune" : "the high tune");
     }
+}
+
+// A tune stopped with its notes held leaves nothing sounding: the next tune,
+// here one whose program no font has (so that it plays nothing itself),
+// starts from silence.
+TEST_F(SoundFontRoute, AStoppedTunesHeldNotesDoNotComeBackWithTheNext) {
+    const auto route =
+        audio::MakeMusicRoute(44100, {Write("tone.sf2", OneToneFont({{0, 5}}).Bytes())});
+    // Held for 0.6 s of the tune, of which 0.3 s are rendered.
+    EXPECT_GT(Loudest(*route, ChordMidiBytes(5, {57, 69}, 120)), 0.001f) << "the first tune";
+    route->Stop();
+    std::vector<float> fade(2 * 1024);
+    route->Render(fade.data(), 1024);
+    EXPECT_LT(Loudest(*route, MidiBytes(6, {69}, 4)), 0.001f) << "the first tune's notes sound on";
 }
 
 // A tune that selects `bank` (its first byte) and `program` on `channel`,
@@ -152,6 +189,126 @@ std::vector<uint8_t> BankTune(uint8_t channel, uint8_t bank, uint8_t program) {
         file.push_back(byte);  // byte by byte: gcc 12 misjudges a range insert here
     }
     return file;
+}
+
+// A tune that plays key 69 once with each of `programs` in turn, on
+// channel 0: an eighth of a beat each, with a rest of three eighths after.
+std::vector<uint8_t> ProgramsInTurnTune(const std::vector<uint8_t>& programs) {
+    std::vector<uint8_t> track;
+    for (uint8_t program : programs) {
+        const int rest = track.empty() ? 0 : 36;
+        for (int byte : {rest, 0xC0, int(program), 0x00, 0x90, 69, 100, 12, 0x80, 69, 0}) {
+            track.push_back(uint8_t(byte));
+        }
+    }
+    for (uint8_t byte : {0x00, 0xFF, 0x2F, 0x00}) {
+        track.push_back(byte);
+    }
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0,  0,   0,   6,   0,
+                                 0,   0,   1,   0,   96, 'M', 'T', 'r', 'k'};
+    for (int shift : {24, 16, 8, 0}) {
+        file.push_back(uint8_t(track.size() >> shift));
+    }
+    for (uint8_t byte : track) {
+        file.push_back(byte);
+    }
+    return file;
+}
+
+// Every preset a tune chooses is read before the tune sounds, however many
+// it chooses: the sound device's thread, which renders the tune and so
+// carries out its program changes, never reads a soundfont (it must never
+// wait for a disk), and every instrument is heard.
+TEST_F(SoundFontRoute, EveryPresetATuneChoosesIsReadBeforeItSounds) {
+    // More presets than the 16 channels of a tune: the first 16 share a
+    // sample, and each of the last four has one of its own (the font's
+    // samples lie an octave apart, so that five is all key 69 plays well).
+    constexpr int kPresets = 20;
+    SmallSoundFont font;
+    font.samples = 5;
+    std::vector<uint8_t> programs;
+    for (int p = 0; p < kPresets; ++p) {
+        const int sample = std::max(0, p - 15);
+        font.instruments.push_back({"tone" + std::to_string(p), {{sample}}});
+        font.presets.push_back({"p" + std::to_string(p), 0, uint16_t(p), {{p}}});
+        programs.push_back(uint8_t(p));
+    }
+    const auto route = audio::MakeMusicRoute(44100, {Write("many.sf2", font.Bytes())});
+    std::string why;
+    ASSERT_TRUE(route->Play("many.mid", ProgramsInTurnTune(programs), false, &why)) << why;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!route->IsSounding() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(route->IsSounding()) << "the tune never sounded";
+    // The device's thread renders the whole tune, a note every quarter of a
+    // second, each an eighth of a beat (62.5 ms) long.
+    uint64_t reads = 0;
+    std::vector<float> peaks;  // of each 256 frames
+    std::thread device([&] {
+        const uint64_t before = audio::SoundFontReadsOnThisThread();
+        std::vector<float> stereo(2 * 256);
+        for (size_t frames = 0; frames < size_t(44100 * 0.25 * kPresets); frames += 256) {
+            std::fill(stereo.begin(), stereo.end(), 0.0f);
+            route->Render(stereo.data(), 256);
+            float loudest = 0;
+            for (float v : stereo) {
+                loudest = std::max(loudest, std::fabs(v));
+            }
+            peaks.push_back(loudest);
+        }
+        reads = audio::SoundFontReadsOnThisThread() - before;
+    });
+    device.join();
+    int heard = 0;
+    for (int note = 0; note < kPresets; ++note) {
+        const size_t from = size_t(note * 44100 / 4 / 256) + 1;
+        heard += *std::max_element(peaks.begin() + ptrdiff_t(from),
+                                   peaks.begin() + ptrdiff_t(from + 8)) > 0.01f;
+    }
+    EXPECT_EQ(reads, 0u) << "reads of a soundfont on the device's thread";
+    EXPECT_EQ(heard, kPresets) << "notes heard";
+}
+
+// The font stack on its own, asked for one preset twice, each time for keys
+// of its own (the route asks for each preset once): it reads the preset
+// once, for the keys of both, and both play.
+TEST_F(SoundFontRoute, APresetAskedForTwiceIsReadForTheKeysOfBoth) {
+    SmallSoundFont font = OneToneFont({});
+    font.samples = 2;
+    font.instruments = {{"split", {{0, true, 0, 63}, {1, true, 64, 127}}}};
+    font.presets = {{"split", 0, 5, {{0}}}};
+    const std::string path = Write("split.sf2", font.Bytes());
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    audio::ReadSoundFontsThroughSubsets(synth, settings);
+    {
+        audio::SoundFontStack stack(synth, {path});
+        std::string why;
+        ASSERT_TRUE(stack.Open(&why)) << why;
+        audio::KeySet low;
+        audio::KeySet high;
+        low.set(40);
+        high.set(90);
+        const audio::PresetId split{0, 5};
+        ASSERT_TRUE(stack.Load({{split, low}, {split, high}}, &why)) << why;
+        fluid_synth_program_change(synth, 0, 5);
+        for (int key : {40, 90}) {
+            fluid_synth_noteon(synth, 0, key, 100);
+            std::vector<float> left(4096);
+            std::vector<float> right(4096);
+            fluid_synth_write_float(synth, 4096, left.data(), 0, 1, right.data(), 0, 1);
+            float loudest = 0;
+            for (float v : left) {
+                loudest = std::max(loudest, std::fabs(v));
+            }
+            EXPECT_GT(loudest, 0.001f) << "key " << key;
+            fluid_synth_all_sounds_off(synth, -1);
+        }
+    }
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
 }
 
 // The preset a tune's bank select and program change choose: the bank

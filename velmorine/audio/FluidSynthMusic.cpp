@@ -6,8 +6,9 @@
 // thread and flips what the device's thread renders. The loader thread,
 // started by the first Play, makes the one synthesiser of the process,
 // reads into it the soundfont cut down to the presets each tune names (once
-// per preset: SoundFontFiles.h), chooses those presets, which reads their
-// samples (and only theirs), and makes and retires the players. The
+// per preset: SoundFontFiles.h), chooses and pins those presets, which
+// reads their samples (and only theirs) and keeps them read, and makes and
+// retires the players. The
 // device's thread renders the synthesiser while a tune sounds, and the
 // buffer after a stop with the tune fading out; only then does the loader
 // delete the stopped tune's player and silence what it left sounding. The
@@ -83,10 +84,12 @@ constexpr uint16_t kDrumBank = 128;
 
 class FluidSynthMusic final : public MusicRoute {
   public:
-    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading)
+    FluidSynthMusic(int sampleRate, std::vector<std::string> soundFonts, WhileLoading whileLoading,
+                    WhileRendering whileRendering)
         : rate_(sampleRate),
           soundFonts_(std::move(soundFonts)),
-          whileLoading_(std::move(whileLoading)) {}
+          whileLoading_(std::move(whileLoading)),
+          gate_(std::move(whileRendering)) {}
 
     ~FluidSynthMusic() override {
         {
@@ -303,9 +306,7 @@ class FluidSynthMusic final : public MusicRoute {
         for (const TuneProgram& p : programs) {
             const KeySet& played = keys[p.channel];
             need(PresetOf(p), played);
-            // What the synthesiser falls back on when the soundfont lacks it.
-            need(p.channel == kDrumChannel ? PresetId{kDrumBank, 0} : PresetId{0, p.program},
-                 played);
+            need(FallbackOf(p), played);
         }
         return fonts_->Load(wanted, why);
     }
@@ -329,10 +330,14 @@ class FluidSynthMusic final : public MusicRoute {
                 // The tune does not choose it, so it is chosen for the tune.
                 Choose(p.channel, preset);
             }
-            // The rest, if any, load when the tune chooses them.
             if (channel < kChannels) {
                 Choose(channel++, preset);
             }
+            // However many presets the tune names, each one's samples are
+            // read now and stay: a program change of the tune, carried out
+            // on the device's thread, never reads a soundfont there.
+            Pin(preset);
+            Pin(FallbackOf(p));
         }
         fluid_player_t* player = gate_.MakePlayer(synth_, request.tune, request.loop, &why);
         if (player == nullptr) {
@@ -346,6 +351,32 @@ class FluidSynthMusic final : public MusicRoute {
     // first byte names the bank; the drum channel plays the drum bank).
     static PresetId PresetOf(const TuneProgram& p) {
         return PresetId{p.channel == kDrumChannel ? kDrumBank : uint16_t(p.bank >> 7), p.program};
+    }
+
+    // What the synthesiser falls back on when the soundfonts lack the
+    // preset a program change chooses.
+    static PresetId FallbackOf(const TuneProgram& p) {
+        return p.channel == kDrumChannel ? PresetId{kDrumBank, 0} : PresetId{0, p.program};
+    }
+
+    // Keeps the samples of `preset` read, from the font the synthesiser
+    // takes it from (the first that has it, the last read), whatever the
+    // channels choose. A preset no font has is not there to read.
+    void Pin(PresetId preset) {
+        for (int i = 0; i < fluid_synth_sfcount(synth_); ++i) {
+            fluid_sfont_t* font = fluid_synth_get_sfont(synth_, unsigned(i));
+            if (font != nullptr &&
+                fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
+                if (fluid_synth_pin_preset(synth_, fluid_sfont_get_id(font), preset.bank,
+                                           preset.program) != FLUID_OK) {
+                    std::fprintf(stderr,
+                                 "Velmorine: the synthesiser cannot keep the preset %u:%u read; "
+                                 "its samples may be read while the music plays\n",
+                                 unsigned(preset.bank), unsigned(preset.program));
+                }
+                return;
+            }
+        }
     }
 
     void Choose(int channel, PresetId preset) {
@@ -397,9 +428,10 @@ class FluidSynthMusic final : public MusicRoute {
 }  // namespace
 
 std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
-                                           WhileLoading whileLoading) {
+                                           WhileLoading whileLoading,
+                                           WhileRendering whileRendering) {
     return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts),
-                                             std::move(whileLoading));
+                                             std::move(whileLoading), std::move(whileRendering));
 }
 
 }  // namespace velmorine::audio

@@ -74,7 +74,8 @@ class MixerMusic final : public MusicRoute {
 }  // namespace
 
 // The system's synthesiser brings its own instruments: no soundfont.
-std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>, WhileLoading) {
+std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>, WhileLoading,
+                                           WhileRendering) {
     return std::make_unique<MixerMusic>();
 }
 

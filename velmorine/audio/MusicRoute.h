@@ -40,12 +40,19 @@ class MusicRoute {
 // tune can sound: the tests hold the loading open with it.
 using WhileLoading = std::function<void()>;
 
+// Called on the device's thread inside Render, after each block of the
+// synthesiser's rendering of a buffer, where the route renders one: the
+// tests hold a buffer's rendering open with it.
+using WhileRendering = std::function<void()>;
+
 // The route of this platform, for a device of this rate (16-bit stereo),
 // with the soundfonts to use where the route needs one. A route lives as
 // long as the process's sound, across closing and opening the device again;
 // Render is called only while the device is open. A route that makes its
-// tunes ready at once never calls `whileLoading`.
+// tunes ready at once never calls `whileLoading`, and one that renders no
+// synthesiser of its own never calls `whileRendering`.
 std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
-                                           WhileLoading whileLoading = {});
+                                           WhileLoading whileLoading = {},
+                                           WhileRendering whileRendering = {});
 
 }  // namespace velmorine::audio

@@ -56,13 +56,13 @@ void OutputStage::AddVoices(float* sum, size_t frames) {
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.count; });
 }
 
-void OutputStage::RenderBlock(int16_t* stream, size_t frames, const MusicSource& music) {
+void OutputStage::RenderBlock(int16_t* stream, size_t frames, MusicRoute* music) {
     float* sum = sum_.data();
     for (size_t i = 0; i < frames * 2; ++i) {
         sum[i] = float(stream[i]) / kFullScale;
     }
-    if (music) {
-        music(sum, frames);
+    if (music != nullptr) {
+        music->Render(sum, frames);
     }
     AddVoices(sum, frames);
     limiter_.Process(sum, frames);
@@ -71,7 +71,7 @@ void OutputStage::RenderBlock(int16_t* stream, size_t frames, const MusicSource&
     }
 }
 
-void OutputStage::Render(int16_t* stream, size_t frames, const MusicSource& music) {
+void OutputStage::Render(int16_t* stream, size_t frames, MusicRoute* music) {
     TakeStartedVoices();
     for (size_t done = 0; done < frames;) {
         const size_t n = std::min(frames - done, kBlockFrames);

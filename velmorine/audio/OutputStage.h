@@ -9,11 +9,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "velmorine/audio/Guarded.h"
 #include "velmorine/audio/Limiter.h"
+#include "velmorine/audio/MusicRoute.h"
 
 namespace velmorine::audio {
 
@@ -28,9 +28,6 @@ class OutputStage {
     // The frames summed at once; a longer buffer is rendered in pieces.
     static constexpr size_t kBlockFrames = 1024;
 
-    // Adds music into interleaved stereo frames (1.0: full scale).
-    using MusicSource = std::function<void(float* stereo, size_t frames)>;
-
     explicit OutputStage(int sampleRate);
 
     // Starts interleaved 16-bit stereo frames as a new voice with the next
@@ -39,9 +36,11 @@ class OutputStage {
     void Play(const int16_t* frames, size_t count);
 
     // The device callback: `stream` holds interleaved 16-bit stereo frames
-    // mixed by the sound library (kept at their level); the music and the
-    // voices are added, and the sum leaves through the limiter.
-    void Render(int16_t* stream, size_t frames, const MusicSource& music);
+    // mixed by the sound library (kept at their level); the music route's
+    // music (none when null) and the voices are added, and the sum leaves
+    // through the limiter. Nothing is made on the way: the route is called
+    // as it is.
+    void Render(int16_t* stream, size_t frames, MusicRoute* music);
 
   private:
     struct Voice {
@@ -55,7 +54,7 @@ class OutputStage {
 
     void TakeStartedVoices();
     void AddVoices(float* sum, size_t frames);
-    void RenderBlock(int16_t* stream, size_t frames, const MusicSource& music);
+    void RenderBlock(int16_t* stream, size_t frames, MusicRoute* music);
 
     // Voices started since the device's thread last took them.
     Guarded<Voices> started_;

@@ -1,14 +1,14 @@
 #include "velmorine/audio/PlayerGate.h"
 
-#include <cassert>
 #include <cmath>
+#include <cstdio>
 
 namespace velmorine::audio {
 
 fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
                                        bool loop, std::string* why) {
     const std::lock_guard lock(mutex_);
-    ExpectNoRendering();
+    ExpectNoRendering("made");
     fluid_player_t* player = new_fluid_player(synth);
     if (player == nullptr) {
         *why = "the synthesiser cannot make a player";
@@ -41,13 +41,15 @@ size_t PlayerGate::RenderAway(fluid_synth_t* synth, float quiet, size_t maxFrame
 
 void PlayerGate::DeletePlayer(fluid_player_t* player) {
     const std::lock_guard lock(mutex_);
-    ExpectNoRendering();
+    ExpectNoRendering("deleted");
     delete_fluid_player(player);
 }
 
-void PlayerGate::ExpectNoRendering() const {
-    assert(!rendering_.load(std::memory_order_relaxed) &&
-           "a player is made or deleted while the synthesiser renders");
+void PlayerGate::ExpectNoRendering(const char* what) const {
+    if (rendering_.load(std::memory_order_acquire)) {
+        std::fprintf(
+            stderr, "Velmorine: a player of the music is %s while the synthesiser renders\n", what);
+    }
 }
 
 }  // namespace velmorine::audio

@@ -6,7 +6,8 @@
 // thread renders a buffer only when no player is being made or deleted (it
 // never waits: that buffer then has no music, and the music route makes
 // and deletes players only while no tune sounds), and a player is made or
-// deleted only between two buffers.
+// deleted only between two buffers. Were it ever otherwise, the gate says
+// so in one line.
 #pragma once
 
 #include <fluidsynth.h>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +29,11 @@ class PlayerGate {
     // The frames the synthesiser renders at once.
     static constexpr size_t kBlockFrames = 1024;
 
+    // `whileRendering`, when given, is called after each block a buffer's
+    // rendering adds (the tests hold the rendering open with it).
+    explicit PlayerGate(std::function<void()> whileRendering = {})
+        : whileRendering_(std::move(whileRendering)) {}
+
     // On the device's thread: renders a buffer of `frames` frames block by
     // block, handing each to add(first frame, left, right, frames of the
     // block); false, with nothing rendered, while a player is made or
@@ -37,14 +44,17 @@ class PlayerGate {
         if (!lock.owns_lock()) {
             return false;
         }
-        rendering_.store(true, std::memory_order_relaxed);
+        rendering_.store(true, std::memory_order_release);
         for (size_t done = 0; done < frames;) {
             const size_t n = std::min(frames - done, kBlockFrames);
             fluid_synth_write_float(synth, int(n), left_.data(), 0, 1, right_.data(), 0, 1);
             add(done, left_.data(), right_.data(), n);
             done += n;
+            if (whileRendering_) {
+                whileRendering_();
+            }
         }
-        rendering_.store(false, std::memory_order_relaxed);
+        rendering_.store(false, std::memory_order_release);
         return true;
     }
 
@@ -62,9 +72,11 @@ class PlayerGate {
     void DeletePlayer(fluid_player_t* player);
 
   private:
-    // Checks, in builds with assertions, that no rendering is under way.
-    void ExpectNoRendering() const;
+    // Says so, in one line, when a rendering is under way: the gate is
+    // broken then, in every build.
+    void ExpectNoRendering(const char* what) const;
 
+    const std::function<void()> whileRendering_;
     std::mutex mutex_;
     // Set while a buffer is rendered; read by the check alone.
     std::atomic<bool> rendering_{false};

@@ -109,7 +109,10 @@ bool ReadSubsetAt(const OpenSubset& open, uint64_t at, uint8_t* to, uint64_t cou
     return true;
 }
 
+thread_local uint64_t readsOnThisThread = 0;
+
 int Read(void* buffer, fluid_long_long_t count, void* handle) {
+    ++readsOnThisThread;
     auto& open = *static_cast<OpenSubset*>(handle);
     if (count < 0 || uint64_t(count) > open.subset->Size() - open.at ||
         !ReadSubsetAt(open, open.at, static_cast<uint8_t*>(buffer), uint64_t(count))) {
@@ -220,6 +223,10 @@ SubsetFile AddSubset(const std::string& path, const std::vector<WantedPreset>& p
 void RemoveSubset(const std::string& name) {
     std::lock_guard lock(subsetsMutex);
     subsets.erase(name);
+}
+
+uint64_t SoundFontReadsOnThisThread() {
+    return readsOnThisThread;
 }
 
 void ReadSoundFontsThroughSubsets(fluid_synth_t* synth, fluid_settings_t* settings) {

@@ -40,6 +40,10 @@ SubsetFile AddSubset(const std::string& path, const std::vector<WantedPreset>& p
 // soundfont read through it.
 void RemoveSubset(const std::string& name);
 
+// How many times a soundfont has been read from on the calling thread: the
+// sound device's thread must never read one (the tests check it).
+uint64_t SoundFontReadsOnThisThread();
+
 // Makes `synth` read soundfonts through these.
 void ReadSoundFontsThroughSubsets(fluid_synth_t* synth, fluid_settings_t* settings);
 

@@ -68,8 +68,18 @@ void SoundFontStack::ReadWhole(Font& font) {
 }
 
 bool SoundFontStack::Load(const std::vector<WantedPreset>& wanted, std::string* why) {
-    std::vector<WantedPreset> missing;
+    // Each preset once, for every key it is asked for.
+    std::vector<WantedPreset> asked;
     for (const WantedPreset& w : wanted) {
+        const auto same = FindPreset(asked, w.id);
+        if (same == asked.end()) {
+            asked.push_back(w);
+        } else {
+            same->keys |= w.keys;
+        }
+    }
+    std::vector<WantedPreset> missing;
+    for (const WantedPreset& w : asked) {
         const auto read = FindPreset(loaded_, w.id);
         const KeySet have = read == loaded_.end() ? KeySet() : read->keys;
         if ((w.keys & ~have).any()) {
@@ -117,6 +127,9 @@ void SoundFontStack::ReadFrom(Font& font, std::vector<WantedPreset>& wanted) {
     }
     for (const PresetId id : file.found) {
         const auto want = FindPreset(wanted, id);
+        if (want == wanted.end()) {
+            continue;  // found twice: taken already
+        }
         const auto read = FindPreset(loaded_, id);
         if (read == loaded_.end()) {
             loaded_.push_back(*want);

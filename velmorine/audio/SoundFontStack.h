@@ -25,8 +25,9 @@ class SoundFontStack {
     // when no font of the list can be read.
     bool Open(std::string* why);
 
-    // Makes `wanted` playable, each preset for its keys, from the first font
-    // that has it. False, saying why, when no font of the list can be read.
+    // Makes `wanted` playable, each preset for its keys (for all of them,
+    // when it is there more than once), from the first font that has it. False, saying why, when no
+    // font of the list can be read.
     bool Load(const std::vector<WantedPreset>& wanted, std::string* why);
 
   private:

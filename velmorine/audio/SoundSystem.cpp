@@ -134,9 +134,7 @@ std::vector<std::string> SoundFontsFromEnvironment() {
 // itself (at most its own music route).
 void MixOutput(void* state, Uint8* stream, int bytes) {
     Sound& sound = *static_cast<Sound*>(state);
-    MusicRoute* music = sound.music.get();
-    sound.output->Render(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4,
-                         [music](float* stereo, size_t frames) { music->Render(stereo, frames); });
+    sound.output->Render(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4, sound.music.get());
 }
 
 void Release(Sound& sound) {

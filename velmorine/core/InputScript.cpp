@@ -42,12 +42,70 @@ int PadNumber(std::string_view word) {
     return 0;
 }
 
+// "button3", "axis0", "hat0": the raw input and its number.
+bool ParseRawName(std::string_view word, RawInput& input, int& index) {
+    const struct {
+        std::string_view prefix;
+        RawInput input;
+        int count;
+    } kinds[] = {{"button", RawInput::kButton, kMaxScriptedButtons},
+                 {"axis", RawInput::kAxis, kMaxScriptedAxes},
+                 {"hat", RawInput::kHat, kMaxScriptedHats}};
+    for (const auto& kind : kinds) {
+        if (word.size() > kind.prefix.size() && word.starts_with(kind.prefix)) {
+            input = kind.input;
+            return ParseNumber(word.substr(kind.prefix.size()), index) && index >= 0 &&
+                   index < kind.count;
+        }
+    }
+    return false;
+}
+
+// "045e:028e": a vendor's and a product's id.
+bool ParseIds(std::string_view word, uint16_t& vendor, uint16_t& product) {
+    if (word.size() != 9 || word[4] != ':') {
+        return false;
+    }
+    const auto hex = [](std::string_view digits, uint16_t& out) {
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out, 16);
+        return ec == std::errc() && end == digits.data() + digits.size();
+    };
+    return hex(word.substr(0, 4), vendor) && hex(word.substr(5), product);
+}
+
+std::string ParseJoystick(const std::vector<std::string_view>& w, ScriptedJoystick& joystick) {
+    const char* usage =
+        "expected <frame> pad attach <vendor>:<product> <buttons> <axes> <hats> [<name>]";
+    if (!ParseIds(w[3], joystick.vendor, joystick.product)) {
+        return usage;
+    }
+    if (!ParseNumber(w[4], joystick.buttons) || !ParseNumber(w[5], joystick.axes) ||
+        !ParseNumber(w[6], joystick.hats) || joystick.buttons < 0 ||
+        joystick.buttons > kMaxScriptedButtons || joystick.axes < 0 ||
+        joystick.axes > kMaxScriptedAxes || joystick.hats < 0 || joystick.hats > kMaxScriptedHats) {
+        return std::string(usage) + " (up to " + std::to_string(kMaxScriptedButtons) +
+               " buttons, " + std::to_string(kMaxScriptedAxes) + " axes, " +
+               std::to_string(kMaxScriptedHats) + " hats)";
+    }
+    for (size_t i = 7; i < w.size(); ++i) {
+        joystick.name += (i > 7 ? " " : "") + std::string(w[i]);
+    }
+    if (joystick.name.empty()) {
+        joystick.name = "Scripted joystick";
+    }
+    return {};
+}
+
 std::string ParsePadLine(const std::vector<std::string_view>& w, PadChange& change) {
     change.pad = PadNumber(w[1]);
     const std::string_view what = w[2];
     if (w.size() == 3 && (what == "attach" || what == "detach")) {
         change.kind = what == "attach" ? PadChange::Kind::kAttach : PadChange::Kind::kDetach;
         return {};
+    }
+    if (what == "attach" && w.size() >= 7) {
+        change.kind = PadChange::Kind::kAttachJoystick;
+        return ParseJoystick(w, change.joystick);
     }
     if (w.size() != 4) {
         return "expected <frame> pad attach|detach, pad <button> 1|0 or pad <axis> <value>";
@@ -69,7 +127,23 @@ std::string ParsePadLine(const std::vector<std::string_view>& w, PadChange& chan
         }
         return {};
     }
-    return "unknown pad button or axis";
+    if (ParseRawName(what, change.raw, change.index)) {
+        change.kind = PadChange::Kind::kRaw;
+        const bool valid = ParseNumber(w[3], change.value);
+        switch (change.raw) {
+            case RawInput::kButton:
+                return valid && (change.value == 0 || change.value == 1)
+                           ? ""
+                           : "a raw button is 1 (pressed) or 0 (released)";
+            case RawInput::kAxis:
+                return valid ? "" : "a raw axis takes a value from -32768 to 32767";
+            case RawInput::kHat:
+                return valid && change.value >= 0 && change.value <= 15
+                           ? ""
+                           : "a hat takes its bits: 0 centred, 1 up, 2 right, 4 down, 8 left";
+        }
+    }
+    return "unknown pad button or axis (or button<n>, axis<n>, hat<n> out of range)";
 }
 
 std::string ParseLine(const std::vector<std::string_view>& w, InputChange& change) {
@@ -222,6 +296,12 @@ void InputScript::ApplyPads(uint64_t frame, ScriptedPads& pads) {
         switch (c.kind) {
             case PadChange::Kind::kAttach:
                 pads.Attach(c.pad);
+                break;
+            case PadChange::Kind::kAttachJoystick:
+                pads.AttachJoystick(c.pad, c.joystick);
+                break;
+            case PadChange::Kind::kRaw:
+                pads.SetRaw(c.pad, c.raw, c.index, c.value);
                 break;
             case PadChange::Kind::kDetach:
                 pads.Detach(c.pad);

@@ -15,6 +15,15 @@
 //                             PadButtonFromName reads them)
 //   <frame> pad <axis> <raw>  a stick axis (-32768..32767) or a trigger
 //                             (0..32767) moves to the raw value
+//   <frame> pad attach <vendor>:<product> <buttons> <axes> <hats> [<name>]
+//                             a joystick is plugged in as a system reports
+//                             one: its ids (four hex digits each) and its
+//                             counts of raw buttons, axes and hats; SDL's
+//                             mappings make a pad of it, or not
+//   <frame> pad button<n> 1|0 raw button n is pressed or released
+//   <frame> pad axis<n> <raw> raw axis n moves (-32768..32767)
+//   <frame> pad hat<n> <bits> raw hat n points: 0 centred, 1 up, 2 right,
+//                             4 down, 8 left, or two of them added
 //
 // The pad lines act on ScriptedPads (virtual pads that the engine reads
 // as it reads real ones), before the devices are read for their frame.
@@ -48,24 +57,48 @@ struct InputChange {
     bool tap = false;  // pressed and released before the frame
 };
 
+// The most raw inputs a scripted joystick has.
+inline constexpr int kMaxScriptedButtons = 32;
+inline constexpr int kMaxScriptedAxes = 16;
+inline constexpr int kMaxScriptedHats = 4;
+
+// A joystick as a system reports one, which only SDL's mappings make a pad.
+struct ScriptedJoystick {
+    uint16_t vendor = 0;
+    uint16_t product = 0;
+    int buttons = 0;
+    int axes = 0;
+    int hats = 0;
+    std::string name;
+};
+
+enum class RawInput { kButton, kAxis, kHat };
+
 // The pads the script plugs in, presses and pulls out, by number from 1.
 class ScriptedPads {
   public:
     virtual ~ScriptedPads() = default;
+    // The script's own pad, with the standard pad's buttons and axes.
     virtual void Attach(int pad) = 0;
+    virtual void AttachJoystick(int pad, const ScriptedJoystick& joystick) = 0;
     virtual void Detach(int pad) = 0;
     virtual void SetButton(int pad, PadButton button, bool held) = 0;
     virtual void SetAxis(int pad, PadAxis axis, int16_t raw) = 0;
+    // A raw button (0/1), axis (-32768..32767) or hat (SDL's hat bits).
+    virtual void SetRaw(int pad, RawInput input, int index, int16_t value) = 0;
 };
 
 struct PadChange {
-    enum class Kind { kAttach, kDetach, kButton, kAxis };
+    enum class Kind { kAttach, kAttachJoystick, kDetach, kButton, kAxis, kRaw };
     uint64_t frame = 0;
     Kind kind = Kind::kAttach;
     int pad = 1;
     PadButton button = PadButton::kA;
     PadAxis axis = PadAxis::kLeftX;
-    int16_t value = 0;  // the button's 0/1 or the axis's raw value
+    RawInput raw = RawInput::kButton;
+    int index = 0;      // of the raw input
+    int16_t value = 0;  // the button's 0/1, the axis's raw value or the hat's bits
+    ScriptedJoystick joystick;
 };
 
 class InputScript {

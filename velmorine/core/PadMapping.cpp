@@ -42,6 +42,24 @@ Pressed AnyOf(const PadState& pads, std::initializer_list<PadButton> buttons) {
     return p;
 }
 
+// A trigger at `value`, pulled at most to `peak` since the last frame, that
+// was `held` then.
+Pressed Trigger(bool& held, float value, float peak) {
+    Pressed p;
+    if (held) {
+        held = value >= kTriggerReleased;
+    } else if (std::max(value, peak) >= kTriggerPressed) {
+        held = value >= kTriggerReleased;
+        p.tapped = !held;  // pulled and let go since the last frame
+    }
+    p.held = held;
+    return p;
+}
+
+Pressed Either(Pressed a, Pressed b) {
+    return {a.held || b.held, a.tapped || b.tapped};
+}
+
 void SetKey(InputSource& out, int32_t virtualKey, Pressed p) {
     out.SetKey(PhysicalKey(virtualKey), p.held);
     if (p.tapped) {
@@ -111,10 +129,12 @@ void PadMapping::MoveCrosshair(const PadState& pads, double elapsedMs, InputStat
 }
 
 void PadMapping::MapButtons(const PadState& pads, double nowMs, InputSource& out) {
-    Pressed fire = AnyOf(pads, {PadButton::kA});
-    fire.held = fire.held || pads.rightTrigger >= kTriggerPressed;
-    Pressed reload = AnyOf(pads, {PadButton::kX});
-    reload.held = reload.held || pads.leftTrigger >= kTriggerPressed;
+    const Pressed fire =
+        Either(AnyOf(pads, {PadButton::kA}),
+               Trigger(rightTriggerHeld_, pads.rightTrigger, pads.rightTriggerPeak));
+    const Pressed reload =
+        Either(AnyOf(pads, {PadButton::kX}),
+               Trigger(leftTriggerHeld_, pads.leftTrigger, pads.leftTriggerPeak));
     SetButton(out, MouseButton::kLeft, fire);
     SetButton(out, MouseButton::kRight, reload);
     SetKey(out, kVkLeft, AnyOf(pads, {PadButton::kLeftShoulder, PadButton::kDpadLeft}));

@@ -5,7 +5,11 @@
 //                           slow near it, across the screen in half a second
 //                           at full tilt)
 //   right trigger or A      the left button: fires, and keeps firing held
-//   left trigger or X       the right button: reloads
+//   left trigger or X       the right button: reloads (a trigger is pressed
+//                           once pulled past half way and let go once back
+//                           under a quarter; pulled and let go between two
+//                           frames, it reads as pressed for one frame, as a
+//                           button does)
 //   shoulders, D-pad left   the left and right arrows: scroll
 //     and right
 //   A, Start                Y (Start also Enter): a new game at the prompt
@@ -36,8 +40,11 @@ inline constexpr float kStickDeadZone = 0.2f;
 inline constexpr double kFullTiltPixelsPerSecond = 1280.0;
 // How long Back is held before it counts as Esc.
 inline constexpr double kBackHoldToQuitMs = 1000.0;
-// A trigger pulled this far counts as pressed.
+// A trigger pulled this far counts as pressed, and stays pressed until it is
+// back under kTriggerReleased: a trigger that trembles about one point
+// neither fires nor stops on every frame.
 inline constexpr float kTriggerPressed = 0.5f;
+inline constexpr float kTriggerReleased = 0.25f;
 
 class PadMapping {
   public:
@@ -59,6 +66,8 @@ class PadMapping {
     bool sawMouse_ = false;
     // Since when Back has been held, or below 0 while it is not.
     double backSinceMs_ = -1;
+    bool leftTriggerHeld_ = false;
+    bool rightTriggerHeld_ = false;
 };
 
 }  // namespace velmorine

@@ -60,6 +60,8 @@ PadState CombinePads(std::span<const PadState> pads) {
         all.rightStick = Further(all.rightStick, pad.rightStick);
         all.leftTrigger = std::max(all.leftTrigger, pad.leftTrigger);
         all.rightTrigger = std::max(all.rightTrigger, pad.rightTrigger);
+        all.leftTriggerPeak = std::max(all.leftTriggerPeak, pad.leftTriggerPeak);
+        all.rightTriggerPeak = std::max(all.rightTriggerPeak, pad.rightTriggerPeak);
     }
     return all;
 }
@@ -80,6 +82,14 @@ std::optional<PadAxis> PadAxisFromName(std::string_view name) {
         }
     }
     return std::nullopt;
+}
+
+std::string_view PadButtonName(PadButton button) {
+    return kButtonNames.at(size_t(button));
+}
+
+std::string_view PadAxisName(PadAxis axis) {
+    return kAxisNames.at(size_t(axis));
 }
 
 }  // namespace velmorine

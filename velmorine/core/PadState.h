@@ -47,6 +47,11 @@ struct PadState {
     PadStick rightStick;
     float leftTrigger = 0;  // 0..1
     float rightTrigger = 0;
+    // The furthest each trigger was pulled since the pads were last read (at
+    // least where it is now): a trigger pulled and let go between two reads
+    // shows here only. Pads whose triggers are buttons report them so.
+    float leftTriggerPeak = 0;
+    float rightTriggerPeak = 0;
 
     // Sets a stick axis or a trigger from the pad's raw value: -32768..32767
     // for a stick, 0..32767 for a trigger.
@@ -57,10 +62,14 @@ struct PadState {
 // trigger the one pulled furthest.
 PadState CombinePads(std::span<const PadState> pads);
 
-// The names the input script uses: "a", "b", "x", "y", "back", "start",
-// "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright";
-// "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger".
+// The names of the standard pad's buttons and axes, as the input script and
+// SDL's game controller mappings spell them: "a", "b", "x", "y", "back",
+// "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
+// "dpright"; "leftx", "lefty", "rightx", "righty", "lefttrigger",
+// "righttrigger".
 std::optional<PadButton> PadButtonFromName(std::string_view name);
 std::optional<PadAxis> PadAxisFromName(std::string_view name);
+std::string_view PadButtonName(PadButton button);
+std::string_view PadAxisName(PadAxis axis);
 
 }  // namespace velmorine

@@ -89,6 +89,9 @@ ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings) 
     if (const char* v = lookup("VELMORINE_MESSAGE_FILE"); v != nullptr && *v != 0) {
         config.messageFile = v;
     }
+    if (const char* v = lookup("VELMORINE_RECORD_DRAWS"); v != nullptr && *v != 0) {
+        config.drawRecording = v;
+    }
     if (const char* v = lookup("VELMORINE_TITLE"); v != nullptr && *v != 0) {
         config.title = v;
     }

@@ -19,6 +19,7 @@ struct ToolingConfig {
     std::string captureDir = ".";       // VELMORINE_CAPTURE_DIR
     std::string statsFile;              // VELMORINE_STATS
     std::string messageFile;            // VELMORINE_MESSAGE_FILE
+    std::string drawRecording;          // VELMORINE_RECORD_DRAWS
     std::string title = "Sky Gallery";  // VELMORINE_TITLE
     int32_t windowWidth = 640;          // VELMORINE_WINDOW_SIZE, e.g. 960x600
     int32_t windowHeight = 480;

@@ -41,7 +41,7 @@ bool SdlHeadlessBackend::Open(const BackendOptions&, std::string* error) {
         Close();
         return false;
     }
-    gamepads_.Open(/*virtualOnly=*/true);
+    OpenGamepads(gamepads_, /*virtualOnly=*/true);
     return true;
 }
 

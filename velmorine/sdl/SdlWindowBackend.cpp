@@ -1,6 +1,11 @@
-// The window backend. The game's 640x480 frame is drawn into a target
-// texture, which each present scales into the window with the aspect ratio
-// kept (black bars on the sides or at the top and bottom).
+// The window backend. When the window's drawing surface is larger or
+// smaller than the game's 640x480, the frame is drawn into a target texture,
+// which each present scales smoothly into the window with the aspect ratio
+// kept (black bars on the sides or at the top and bottom). When it is the
+// frame's own size, as the window opens, that copy would only repeat the
+// frame pixel for pixel, at the price of a second pass over every pixel
+// (with a renderer that draws in software, a third of the frame's cost):
+// the frame is then drawn straight into the window.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -123,6 +128,8 @@ class SdlWindowBackend final : public SdlRendererBackend {
     }
     bool MessageOpen() const override { return MessageWindowOpen(); }
 
+    void ClearFrame() override;
+
   private:
     void UseFrameTarget() override;
     void UpdateMouse(InputState& input);
@@ -131,6 +138,11 @@ class SdlWindowBackend final : public SdlRendererBackend {
     bool vsync_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Texture* frameTarget_ = nullptr;
+    // Chosen as each frame is cleared: the window's drawing surface is
+    // 640x480, and the frame is drawn straight into it, not into
+    // frameTarget_ (also when there is none).
+    bool windowIsFrameSize_ = false;
+    bool drawnInWindow_ = false;
     bool cursorShown_ = true;
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
@@ -192,13 +204,15 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
                                      kScreenWidth, kScreenHeight);
     if (frameTarget_ != nullptr) {
         // The frame is scaled smoothly into the window; the game's pictures
-        // keep hard pixel edges.
+        // keep hard pixel edges. Every pixel of the frame is opaque, so it
+        // is copied, not blended.
         SDL_SetTextureScaleMode(frameTarget_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
     }
     if (options.fullscreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    gamepads_.Open(/*virtualOnly=*/false);
+    OpenGamepads(gamepads_, /*virtualOnly=*/false);
     return true;
 }
 
@@ -293,9 +307,19 @@ void SdlWindowBackend::UpdateMouse(InputState& input) {
     }
 }
 
+void SdlWindowBackend::ClearFrame() {
+    int width = 0;
+    int height = 0;
+    windowIsFrameSize_ = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 &&
+                         width == kScreenWidth && height == kScreenHeight;
+    drawnInWindow_ = windowIsFrameSize_ || frameTarget_ == nullptr;
+    SdlRendererBackend::ClearFrame();
+}
+
 void SdlWindowBackend::UseFrameTarget() {
-    if (frameTarget_ != nullptr && SDL_GetRenderTarget(renderer_) != frameTarget_) {
-        SDL_SetRenderTarget(renderer_, frameTarget_);
+    SDL_Texture* target = drawnInWindow_ ? nullptr : frameTarget_;
+    if (SDL_GetRenderTarget(renderer_) != target) {
+        SDL_SetRenderTarget(renderer_, target);
     }
 }
 
@@ -303,8 +327,8 @@ bool SdlWindowBackend::ReadFrame(Image& frame) {
     frame.width = kScreenWidth;
     frame.height = kScreenHeight;
     frame.pixels.assign(size_t(kScreenWidth) * kScreenHeight, 0);
-    if (frameTarget_ == nullptr) {
-        return false;
+    if (drawnInWindow_ ? !windowIsFrameSize_ : frameTarget_ == nullptr) {
+        return false;  // only a scaled copy of the frame is drawn
     }
     UseFrameTarget();
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
@@ -312,7 +336,7 @@ bool SdlWindowBackend::ReadFrame(Image& frame) {
 }
 
 void SdlWindowBackend::Present() {
-    if (frameTarget_ != nullptr) {
+    if (!drawnInWindow_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

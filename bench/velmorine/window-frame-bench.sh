@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# What a frame in a window costs, on a virtual X display where Mesa draws in
+# software (as on a machine without a graphics driver): the game is played
+# headless for 15 scripted seconds of a fight with its draw list recorded
+# (VELMORINE_RECORD_DRAWS), then velmorine_window_frame_bench replays that
+# list at 60 frames a second through the engine's window backend and through
+# a plain SDL program, and prints both side by side. Last, the game itself
+# runs ten seconds in a window with sound off: the processor time of its
+# whole process.
+#
+# usage: window-frame-bench.sh GAME_DIR BENCH [BENCH OPTIONS...]
+#   BENCH: build/default/bench/velmorine_window_frame_bench
+#   BENCH OPTIONS: as the program takes them (--frames, --rounds, --sizes)
+# Needs root (the game runs in a process-id namespace of its own, as it ends
+# every copy of itself under its name), Xvfb and /usr/bin/time.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tests/faults/sandbox.sh"
+[ $# -ge 2 ] || { echo "usage: $0 GAME_DIR BENCH [BENCH OPTIONS...]" >&2; exit 2; }
+game_dir=$1 bench=$2
+shift 2
+if ! sandbox_can_run || ! command -v Xvfb >/dev/null || [ ! -x /usr/bin/time ]; then
+  echo "needs root (a process-id namespace), Xvfb and /usr/bin/time" >&2
+  exit 2
+fi
+own_process_namespace "$0" "$game_dir" "$bench" "$@"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The player sweeps the aim over the band where the cacos rise, fires,
+# reloads now and then and scrolls a little.
+frames=900
+awk -v frames="$frames" 'BEGIN {
+  print 1, "mouse", 320, 200
+  for (k = 0; 20 + 25 * k < frames; k++) {
+    f = 20 + 25 * k
+    print f, "mouse", 60 + (k * 97) % 520, 230 + (k * 41) % 100
+    print f, "left 1"; print f + 1, "left 0"
+    if (k % 5 == 4) { print f + 24, "right 1"; print f + 25, "right 0" }
+  }
+  print 400, "down Right"; print 440, "up Right"
+}' >"$work/player.txt"
+
+sandbox_copy_game "$game_dir" "$work/game"
+sed -i 's/^sound=.*/sound=0/' "$work/game/setup.ini"
+sandbox_run "$work/game" 300 "$work/out.txt" "$work/err.txt" \
+  VELMORINE_HEADLESS=1 VELMORINE_FIXED_STEP=1 "VELMORINE_INPUT_SCRIPT=$work/player.txt" \
+  "VELMORINE_QUIT_AFTER_FRAMES=$frames" "VELMORINE_RECORD_DRAWS=$work/draws.rec" || {
+  echo "the recording run failed:" >&2
+  cat "$work/err.txt" >&2
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=:$(head -1 "$work/display")
+
+DISPLAY=$display "$bench" "$work/draws.rec" "$@"
+
+rm -f "$work/time.txt"
+sandbox_run "$work/game" 300 "$work/out.txt" "$work/err.txt" "DISPLAY=$display" \
+  VELMORINE_QUIT_AFTER_FRAMES=600 -- /usr/bin/time -f "%U %S %e" -o "$work/time.txt" || {
+  echo "the game in a window failed:" >&2
+  cat "$work/err.txt" >&2
+  exit 1
+}
+read -r user sys wall <"$work/time.txt"
+awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
+  printf "\nThe game itself in a 640x480 window, sound off, 600 frames (whole process):\n"
+  printf "  %.2f CPU s in %.2f s, %.2f of a core\n", u + s, w, (u + s) / w
+}'
