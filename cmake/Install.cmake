@@ -1,6 +1,6 @@
 # The installed game is the ready-to-run folder: Launcher.exe, Velmorine.dll,
-# setup.ini, data/ and the window's icon.bmp side by side, started with that
-# folder as the working directory. `cmake --install <build> --prefix <dir>`
+# setup.ini, data/ and (but on Windows) the window's icon.bmp side by side,
+# started with that folder as the working directory. `cmake --install <build> --prefix <dir>`
 # lays it out; `cpack` (or the package target) packs the same into one
 # archive.
 #
@@ -23,7 +23,11 @@ install(TARGETS velmorine
   RUNTIME DESTINATION "${game_dest}"
   LIBRARY DESTINATION "${game_dest}"
   ARCHIVE DESTINATION import-library EXCLUDE_FROM_ALL)
-install(FILES "${GAME_DIR}/setup.ini" "${GAME_DIR}/icon.bmp" DESTINATION "${game_dest}")
+install(FILES "${GAME_DIR}/setup.ini" DESTINATION "${game_dest}")
+# The Windows window takes the program's own icon resource instead.
+if(NOT WIN32)
+  install(FILES "${GAME_DIR}/icon.bmp" DESTINATION "${game_dest}")
+endif()
 install(DIRECTORY "${GAME_DIR}/data" DESTINATION "${game_dest}")
 
 if(NOT WIN32)

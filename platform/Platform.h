@@ -35,6 +35,12 @@ std::string ReadPrivateProfileString(const std::string& fileName, const std::str
                                      const std::string& key, const std::string& defaultValue,
                                      size_t capacity);
 
+// SnapshotModulesOf (below) with `snapshot` in place of the system's
+// CreateToolhelp32Snapshot: the tests hand in one that refuses as Windows
+// does while a process's module list changes.
+using ModuleSnapshotCall = HANDLE(WINAPI*)(DWORD flags, DWORD processId);
+HANDLE SnapshotModulesOf(DWORD processId, ModuleSnapshotCall snapshot);
+
 }  // namespace platform
 
 #else

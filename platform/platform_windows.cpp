@@ -88,18 +88,21 @@ bool FileExists(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-HANDLE SnapshotModulesOf(DWORD processId) {
+HANDLE SnapshotModulesOf(DWORD processId, ModuleSnapshotCall snapshotCall) {
     // The refusal of a moment, while the module list changes, is this error;
     // any other is final (a process that may not be read, one that ended).
     constexpr int Attempts = 10;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        HANDLE snapshot =
-            CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
+        HANDLE snapshot = snapshotCall(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
         if (snapshot != INVALID_HANDLE_VALUE || GetLastError() != ERROR_BAD_LENGTH) {
             return snapshot;
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+HANDLE SnapshotModulesOf(DWORD processId) {
+    return SnapshotModulesOf(processId, CreateToolhelp32Snapshot);
 }
 
 uint64_t HighResolutionCount() {

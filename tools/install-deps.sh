@@ -16,10 +16,11 @@ web_packages=(
 )
 # The Windows zip: mingw-w64 compilers of the posix thread model, the build
 # machine's compiler and libraries for the data generator (tools/assetgen),
-# and dpkg-dev and python3 for the SDL sources (tools/sdl-sources.sh).
+# dpkg-dev and python3 for the SDL sources (tools/sdl-sources.sh), and the
+# General MIDI patches, whose instruments the tune plays on.
 windows_packages=(
   build-essential cmake ninja-build pkg-config python3 dpkg-dev
-  libfreetype-dev zlib1g-dev fonts-dejavu-core
+  libfreetype-dev zlib1g-dev fonts-dejavu-core freepats
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 )
 test_packages=(

@@ -2,8 +2,9 @@
 # Builds SDL2 and SDL2_mixer as static libraries for 64-bit Windows with the
 # mingw-w64 cross compilers, from Debian's own source packages
 # (tools/sdl-sources.sh), and prints the prefix they are installed in.
-# SDL2_mixer carries WAV and MIDI only, the MIDI through the system's own
-# synthesiser (winmm).
+# SDL2_mixer carries WAV and MIDI only, the MIDI through its built-in
+# Timidity with the instrument patches the game folder carries, as in the web
+# page: the music never goes through the system's MIDI stack.
 #
 # The prefix is kept in the user's cache folder, named after the two source
 # versions and this script's own content, so a changed script or a new
@@ -38,10 +39,10 @@ run_logged sdl-install cmake --install "$work/sdl-build"
 run_logged mixer-configure cmake -S "$mixer_src" -B "$work/mixer-build" "${common[@]}" \
   -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
-  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MIDI=ON -DSDL2MIXER_MIDI_NATIVE=ON \
-  -DSDL2MIXER_MIDI_FLUIDSYNTH=OFF -DSDL2MIXER_MIDI_TIMIDITY=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MIDI=ON -DSDL2MIXER_MIDI_NATIVE=OFF \
+  -DSDL2MIXER_MIDI_FLUIDSYNTH=OFF -DSDL2MIXER_MIDI_TIMIDITY=ON \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_VORBIS=OFF
+  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF
 run_logged mixer-build cmake --build "$work/mixer-build" -j "$jobs"
 run_logged mixer-install cmake --install "$work/mixer-build"
 

@@ -1,5 +1,6 @@
 #include "velmorine/FrameLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "velmorine/RecordingBackend.h"
@@ -10,12 +11,7 @@
 namespace velmorine {
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-// A frame later than this behind its beat starts a new beat instead of
-// rushing to catch up.
-constexpr double kPacingSlackMs = 100.0;
-// With vsync, a frame this close to its beat is on time.
-constexpr double kVsyncToleranceMs = 4.0;
+constexpr double kFrameMs = StepPacer::kStepMs;
 
 }  // namespace
 
@@ -83,28 +79,68 @@ bool FrameLoop::Start() {
     if (!quitAsked_ && procedures_[kStartUpSlot] != nullptr) {
         procedures_[kStartUpSlot]();
     }
-    // The first frame comes one frame's time after the start-up procedure.
-    clockOrigin_ = backend_->WallClockMs() - kFrameMs;
+    // The first frame is due when the start-up procedure ends, and its
+    // engine time is one frame's.
+    const double startedMs = backend_->WallClockMs();
+    clockOrigin_ = startedMs - kFrameMs;
+    pacer_.Start(startedMs);
+    stepsOwed_ = 0;
     frame_ = 0;
     return true;
 }
 
-bool FrameLoop::Step() {
-    if (!running_ || quitAsked_) {
-        return false;
-    }
+bool FrameLoop::Woken() const {
+    return wokenByDisplay_ || backend_->PresentWaitsForVsync();
+}
+
+bool FrameLoop::ClockRuns() {
     if (hidden_) {
         HoldClock();
-        return true;  // a frame the browser asked for just before hiding
+        return false;  // a frame the browser asked for just before hiding
     }
     if (heldSinceMs_ >= 0) {
         if (backend_->MessageOpen()) {
-            return true;  // no frame while the player reads the message
+            return false;  // no frame while the player reads the message
         }
         ResumeClock();
     }
+    return true;
+}
+
+bool FrameLoop::Turn() {
+    if (!running_ || quitAsked_) {
+        return false;
+    }
+    if (!ClockRuns()) {
+        return true;
+    }
+    const double nowMs = backend_->WallClockMs();
+    if (config_.headless && config_.fixedStep) {
+        stepsOwed_ = 1;  // as fast as it can: a step at every turn
+        owedDueMs_ = nowMs;
+    } else if (stepsOwed_ == 0) {
+        stepsOwed_ = pacer_.StepsDue(nowMs, Woken());
+        owedDueMs_ = pacer_.NextDueMs() - double(stepsOwed_) * kFrameMs;
+    }
+    // Between two steps nothing is drawn: the display shows the last
+    // frame again.
+    while (stepsOwed_ > 0) {
+        --stepsOwed_;
+        const double dueMs = owedDueMs_;
+        owedDueMs_ += kFrameMs;
+        if (!Step(dueMs, stepsOwed_ == 0)) {
+            stepsOwed_ = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FrameLoop::Step(double dueMs, bool present) {
     const uint64_t frame = ++frame_;
-    now_ = config_.fixedStep ? double(frame) * kFrameMs : backend_->WallClockMs() - clockOrigin_;
+    // A step made late, to catch up, has the time it was due.
+    now_ = config_.fixedStep ? double(frame) * kFrameMs
+                             : std::min(backend_->WallClockMs(), dueMs) - clockOrigin_;
     tooling_->DrivePads(frame);
     if (!backend_->PollEvents(input_)) {
         return false;  // the window was closed
@@ -120,9 +156,11 @@ bool FrameLoop::Step() {
         procedures_[kDrawSlot]();
     }
     tooling_->CaptureIfAsked(frame, *backend_);
-    backend_->Present();
-    tooling_->FramePresented(backend_->WallClockMs());
-    TellDamagedFiles();
+    if (present) {
+        backend_->Present();
+        tooling_->FramePresented(backend_->WallClockMs());
+        TellDamagedFiles();
+    }
     if (config_.quitAfterFrames != 0 && frame >= config_.quitAfterFrames) {
         quitAsked_ = true;
     }
@@ -169,7 +207,8 @@ void FrameLoop::HoldClock() {
 void FrameLoop::ResumeClock() {
     const double heldMs = backend_->WallClockMs() - heldSinceMs_;
     clockOrigin_ += heldMs;
-    beatOrigin_ += heldMs;
+    pacer_.Hold(heldMs);
+    tooling_->ClockHeld(heldMs);
     heldSinceMs_ = -1;
 }
 
@@ -188,30 +227,23 @@ void FrameLoop::Finish() {
     running_ = false;
 }
 
-// Holds the loop to 60 frames per second; headless with the fixed step it
-// runs as fast as it can.
+// Waits until a step is due; headless with the fixed step it runs as fast
+// as it can.
 void FrameLoop::Pace() {
-    const uint64_t frame = frame_;
-    if (config_.headless && config_.fixedStep) {
+    if (!running_ || (config_.headless && config_.fixedStep)) {
         return;
     }
-    const double now = backend_->WallClockMs();
-    if (frame == 1) {
-        beatOrigin_ = now;
-        beatFrame_ = frame;
-        return;
-    }
-    const double due = beatOrigin_ + double(frame - beatFrame_) * kFrameMs;
-    if (backend_->PresentWaitsForVsync() && now < due && due - now < kVsyncToleranceMs) {
-        // A 60 Hz display sets the beat itself: sleeping the little that
-        // its refresh and our beat differ would miss the next refresh.
-        beatOrigin_ = now;
-        beatFrame_ = frame;
-    } else if (now < due) {
-        backend_->SleepMs(due - now);
-    } else if (now - due > kPacingSlackMs) {
-        beatOrigin_ = now;
-        beatFrame_ = frame;
+    bool woken = Woken();
+    while (stepsOwed_ == 0 && !hidden_ && heldSinceMs_ < 0) {
+        const double nowMs = backend_->WallClockMs();
+        stepsOwed_ = pacer_.StepsDue(nowMs, woken);
+        owedDueMs_ = pacer_.NextDueMs() - double(stepsOwed_) * kFrameMs;
+        if (stepsOwed_ == 0) {
+            backend_->SleepMs(pacer_.MsUntilDue(nowMs));
+            // The system's sleep counts whole milliseconds: a step is on
+            // time when it comes that little early.
+            woken = true;
+        }
     }
 }
 

@@ -3,10 +3,14 @@
 // call the process procedure, call the due timers, clear the frame, call the
 // draw procedure, capture it when asked, present it.
 //
-// A run is Start, one Step per frame, and Finish. Run drives them as the
-// platform wants it: on the desktop a loop that paces itself and returns
-// when the run is over (FrameLoopRun.cpp); in a web page the browser calls
-// each step and the run's end ends the program (web/PageRun.cpp).
+// The game's rules are per frame at 60 frames a second: a frame is a step
+// of the game, and the run makes 60 of them a second of wall-clock time on
+// any display (core/StepPacer.h keeps the beat). A run is Start, Turns,
+// and Finish; a turn makes the steps due by then, and shows the last of
+// them. Run drives them as the platform wants it: on the desktop a loop
+// that sleeps until the next step is due and returns when the run is over
+// (FrameLoopRun.cpp); in a web page the browser calls a turn at each of its
+// animation frames and the run's end ends the program (web/PageRun.cpp).
 #pragma once
 
 #include <array>
@@ -20,6 +24,7 @@
 #include "velmorine/Textures.h"
 #include "velmorine/core/InputState.h"
 #include "velmorine/core/PadMapping.h"
+#include "velmorine/core/StepPacer.h"
 #include "velmorine/core/TimerSchedule.h"
 #include "velmorine/core/ToolingConfig.h"
 
@@ -53,13 +58,22 @@ class FrameLoop {
     void Quit() { quitAsked_ = true; }
 
     // The parts of a run. Start opens the backend and calls the start-up
-    // procedure (false: no run could start); Step makes one frame and says
-    // whether another follows; Finish closes the run. Pace waits until the
-    // next frame is due, where the platform leaves that to the engine.
+    // procedure (false: no run could start); Turn makes the steps due now
+    // (none when the next one is not yet due, several when the run fell
+    // behind, each with the devices read and the frame drawn, only the
+    // last one presented) and says whether the run goes on; Finish closes
+    // the run. Pace waits until a step is due, where the platform leaves
+    // that to the engine.
     bool Start();
-    bool Step();
+    bool Turn();
     void Finish();
     void Pace();
+    // Whether the display wakes the turns (a present that waits for the
+    // display's refresh, a browser's animation frame): a step then comes a
+    // little before it is due rather than a whole refresh after it.
+    void SetWokenByDisplay(bool woken) { wokenByDisplay_ = woken; }
+    // The steps made in this run.
+    uint64_t Steps() const { return frame_; }
     // A page that the browser stops showing (a hidden tab) makes no frames,
     // and its clock stands still until it is shown again: the game goes on
     // from where it was rather than catching up on the time away.
@@ -81,6 +95,11 @@ class FrameLoop {
     void SetMessagePresenter(MessagePresenter presenter) { presenter_ = presenter; }
 
   private:
+    // One step, its time `dueMs` on the wall clock at the latest.
+    bool Step(double dueMs, bool present);
+    // False, with the clock held, while the page is hidden or the message open.
+    bool ClockRuns();
+    bool Woken() const;
     void ShowLogo();
     void TellDamagedFiles();
     // The clock stands still from HoldClock until ResumeClock: engine time
@@ -95,8 +114,10 @@ class FrameLoop {
     bool quitAsked_ = false;
     double now_ = 0;
     double clockOrigin_ = 0;  // wall-clock time of engine time 0
-    double beatOrigin_ = 0;   // pacing: wall-clock time of beatFrame_
-    uint64_t beatFrame_ = 0;
+    StepPacer pacer_;
+    int stepsOwed_ = 0;     // due, not yet made (Pace found them)
+    double owedDueMs_ = 0;  // when the first of them was due
+    bool wokenByDisplay_ = false;
     uint64_t frame_ = 0;  // the frame last made
     bool damagedFilesTold_ = false;
     double heldSinceMs_ = -1;  // wall-clock time the clock was held, or -1

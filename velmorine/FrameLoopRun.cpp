@@ -7,7 +7,7 @@ bool FrameLoop::Run() {
     if (!Start()) {
         return false;
     }
-    while (Step()) {
+    while (Turn()) {
         Pace();
     }
     Finish();

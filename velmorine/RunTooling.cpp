@@ -62,6 +62,14 @@ void RunTooling::FramePresented(double nowMs) {
     ++presented_;
 }
 
+void RunTooling::ClockHeld(double ms) {
+    if (firstPresentMs_ < 0) {
+        return;  // before the first frame: the time to it
+    }
+    lastPresentMs_ += ms;
+    heldMs_ += ms;
+}
+
 void RunTooling::Finish() {
     if (config_.statsFile.empty()) {
         return;
@@ -73,7 +81,7 @@ void RunTooling::Finish() {
         return;
     }
     const double firstFrameMs = firstPresentMs_ < 0 ? 0 : firstPresentMs_ - startMs_;
-    const double span = lastPresentMs_ - firstPresentMs_;
+    const double span = lastPresentMs_ - firstPresentMs_ - heldMs_;
     const double fps = presented_ > 1 && span > 0 ? double(presented_ - 1) * 1000.0 / span : 0;
     char line[160];
     std::snprintf(line, sizeof line,

@@ -22,6 +22,9 @@ class RunTooling {
     // Before the frame is presented.
     void CaptureIfAsked(uint64_t frame, Backend& backend);
     void FramePresented(double nowMs);
+    // The clock stood still for `ms` (a message open, a hidden page): that
+    // time is no frame's, and the frame rate leaves it out.
+    void ClockHeld(double ms);
     // Writes the statistics line, when asked for.
     void Finish();
 
@@ -33,6 +36,7 @@ class RunTooling {
     double firstPresentMs_ = -1;
     double lastPresentMs_ = -1;
     double longestFrameMs_ = 0;  // between two presents
+    double heldMs_ = 0;          // the clock stood still, since the first present
     uint64_t presented_ = 0;
 };
 

@@ -65,7 +65,7 @@ int Run(int presses) {
     pads.Attach(1);
     Backend& backend = *loop.ActiveBackend();
     for (int i = 0; i < 30; ++i) {  // the window settles, the pad is taken
-        loop.Step();
+        loop.Turn();
         loop.Pace();
     }
     std::uniform_real_distribution<double> phase(0.0, 1000.0 / 60.0);
@@ -83,7 +83,7 @@ int Run(int presses) {
             int steps = 0;
             do {
                 loop.Pace();
-                loop.Step();
+                loop.Turn();
                 ++steps;
             } while (!g_seen && steps < 30);
             latencies.push_back(backend.WallClockMs() - pressedAt);
@@ -91,7 +91,7 @@ int Run(int presses) {
             device.press(pads, false);
             for (int i = 0; i < 4; ++i) {
                 loop.Pace();
-                loop.Step();
+                loop.Turn();
             }
         }
         double sum = 0;

@@ -13,10 +13,11 @@
 // software (bench/velmorine/window-frame-bench.sh records and runs it).
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>

@@ -12,15 +12,15 @@
 #   BENCH: build/default/bench/velmorine_window_frame_bench
 #   BENCH OPTIONS: as the program takes them (--frames, --rounds, --sizes)
 # Needs root (the game runs in a process-id namespace of its own, as it ends
-# every copy of itself under its name), Xvfb and /usr/bin/time.
+# every copy of itself under its name), xvfb-run and /usr/bin/time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/faults/sandbox.sh"
 [ $# -ge 2 ] || { echo "usage: $0 GAME_DIR BENCH [BENCH OPTIONS...]" >&2; exit 2; }
 game_dir=$1 bench=$2
 shift 2
-if ! sandbox_can_run || ! command -v Xvfb >/dev/null || [ ! -x /usr/bin/time ]; then
-  echo "needs root (a process-id namespace), Xvfb and /usr/bin/time" >&2
+if ! sandbox_can_run || ! command -v xvfb-run >/dev/null || [ ! -x /usr/bin/time ]; then
+  echo "needs root (a process-id namespace), xvfb-run and /usr/bin/time" >&2
   exit 2
 fi
 own_process_namespace "$0" "$game_dir" "$bench" "$@"
@@ -51,22 +51,30 @@ sandbox_run "$work/game" 300 "$work/out.txt" "$work/err.txt" \
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=:$(head -1 "$work/display")
-
-DISPLAY=$display "$bench" "$work/draws.rec" "$@"
-
-rm -f "$work/time.txt"
-sandbox_run "$work/game" 300 "$work/out.txt" "$work/err.txt" "DISPLAY=$display" \
+# Inside a virtual X display of its own (xvfb-run picks a display number
+# whose lock no other server holds): the replay, then the game itself.
+cat >"$work/inside.sh" <<'INSIDE'
+#!/usr/bin/env bash
+set -euo pipefail
+work=$1 bench=$2
+shift 2
+source "$SANDBOX"
+"$bench" "$work/draws.rec" "$@"
+sandbox_run "$work/game" 300 "$work/out.txt" "$work/err.txt" "DISPLAY=$DISPLAY" "XAUTHORITY=${XAUTHORITY:-}" \
   VELMORINE_QUIT_AFTER_FRAMES=600 -- /usr/bin/time -f "%U %S %e" -o "$work/time.txt" || {
   echo "the game in a window failed:" >&2
   cat "$work/err.txt" >&2
   exit 1
 }
+if [ -s "$work/err.txt" ]; then
+  echo "the game in a window said:" >&2
+  cat "$work/err.txt" >&2
+  exit 1
+fi
+INSIDE
+chmod +x "$work/inside.sh"
+SANDBOX="$here/../../tests/faults/sandbox.sh" xvfb-run -a -s "-screen 0 1600x1200x24" \
+  "$work/inside.sh" "$work" "$bench" "$@"
 read -r user sys wall <"$work/time.txt"
 awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
   printf "\nThe game itself in a 640x480 window, sound off, 600 frames (whole process):\n"

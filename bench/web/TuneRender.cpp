@@ -1,17 +1,20 @@
 // Renders a MIDI file with the sound library's built-in MIDI player and a
 // patch set's configuration into a file of raw samples (signed 16-bit,
-// stereo, 44100 Hz), through SDL's disk driver at full speed:
-//     web_tune_render TUNE.mid PATCHES.cfg OUT.raw
+// stereo, 44100 Hz), through SDL's disk driver at full speed, at the music
+// volume given (0-128, full by default):
+//     web_tune_render TUNE.mid PATCHES.cfg OUT.raw [VOLUME]
 // The page plays its music with this player; music_patches.py compares the
-// tune rendered with whole patch files and with the page's cut ones.
+// tune rendered with whole patch files and with the page's cut ones, and the
+// Windows build's music check compares its engine's music with the page's.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s TUNE.mid PATCHES.cfg OUT.raw\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s TUNE.mid PATCHES.cfg OUT.raw [VOLUME]\n", argv[0]);
         return 2;
     }
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the sound: %s\n", SDL_GetError());
         return 1;
     }
+    Mix_VolumeMusic(argc == 5 ? std::atoi(argv[4]) : MIX_MAX_VOLUME);
     Mix_Music* tune = Mix_LoadMUS(argv[1]);
     if (tune == nullptr || Mix_PlayMusic(tune, 1) != 0) {
         std::fprintf(stderr, "cannot play %s: %s\n", argv[1], Mix_GetError());

@@ -6,7 +6,9 @@ PAGE_DIR is the built page (build/web/page by default). For each window
 (640x480, 960x720, 1440x1080, at PIXEL_RATIO device pixels to a page pixel,
 1 by default) a fresh browser plays the game as it starts, and the engine's
 frames are counted over SECONDS (4) after a second of warming up. Prints, per window, the canvas' size on the page, its drawing
-buffer and the frames per second."""
+buffer, the browser's animation frames per second and the game's steps per
+second (60 whatever the animation frames, which the headless browser gives
+at 60 a second)."""
 
 import os
 import sys
@@ -21,13 +23,18 @@ from browser import Browser, ServedPage  # noqa: E402
 
 WINDOWS = ((640, 480), (960, 720), (1440, 1080))
 
-# Counts the frames of the engine's loop from the moment it is called.
+# Counts the animation frames of the engine's loop and the game's steps
+# from the moment it is called.
 COUNT_FRAMES = """
 (() => {
-  const counter = {frames: 0, since: performance.now()};
+  const counter = {frames: 0, since: performance.now(), steps: 0};
   Module.postMainLoop = () => { counter.frames += 1; };
-  counter.reset = () => { counter.frames = 0; counter.since = performance.now(); };
-  counter.rate = () => 1000 * counter.frames / (performance.now() - counter.since);
+  counter.reset = () => {
+    counter.frames = 0; counter.since = performance.now(); counter.steps = Module.galleryStepCount;
+  };
+  const seconds = () => (performance.now() - counter.since) / 1000;
+  counter.rate = () => [counter.frames / seconds(),
+                        (Module.galleryStepCount - counter.steps) / seconds()];
   window.galleryFrames = counter;
 })();
 """
@@ -57,12 +64,14 @@ def main(argv):
     page_dir = argv[1] if len(argv) > 1 else 'build/web/page'
     seconds = float(argv[2]) if len(argv) > 2 else 4
     ratio = float(argv[3]) if len(argv) > 3 else 1
-    print(f'{"window":<11} {"canvas on page":>15} {"drawing buffer":>15} {"frames/s":>9}')
+    print(f'{"window":<11} {"canvas on page":>15} {"drawing buffer":>15} {"frames/s":>9} '
+          f'{"steps/s":>8}')
     with ServedPage(page_dir) as url:
         for width, height in WINDOWS:
-            rate, (css_w, css_h, buffer_w, buffer_h) = one_window(url, width, height, seconds, ratio)
+            (rate, steps), (css_w, css_h, buffer_w, buffer_h) = one_window(url, width, height,
+                                                                          seconds, ratio)
             print(f'{width}x{height:<7} {f"{css_w}x{css_h}":>15} {f"{buffer_w}x{buffer_h}":>15} '
-                  f'{rate:9.1f}')
+                  f'{rate:9.1f} {steps:8.1f}')
     return 0
 
 

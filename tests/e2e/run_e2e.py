@@ -5,8 +5,10 @@
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
 SESSION is newcomer, fight, lost-game, pad, failures, cut-short-engine,
-window, damaged-window, window-scaled (the Windows build on a display
-scaled to 150 %) or folder-names (the Windows build played from folders
+window, window-fullscreen, damaged-window, window-scaled (the Windows
+build on a display scaled to 150 %), sound-restarts (a window with the
+sound on, through SDL's disk driver, and games lost and started anew) or
+folder-names (the Windows build played from folders
 named in several scripts); GAME_DIR is the ready-to-run game folder (copied afresh for every
 run); the captures of the session are kept in OUT_DIR. The installed
 session installs and packs the build in BUILD_DIR with the given cmake and
@@ -28,10 +30,12 @@ SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "lost-game": ("lost_game", "run"), "failures": ("failures", "run"),
             "cut-short-engine": ("failures", "run_cut_short"), "window": ("window", "run"),
             "window-scaled": ("window", "run_scaled"),
+            "window-fullscreen": ("window", "run_fullscreen"),
             "damaged-window": ("damaged_window", "run"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
             "same-first-frame": ("same_first_frame", "run"), "pad": ("pad", "run"),
-            "folder-names": ("folder_names", "run")}
+            "folder-names": ("folder_names", "run"),
+            "sound-restarts": ("sound_restarts", "run")}
 # Sessions that take more arguments than the three.
 EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "same-first-frame": 1}
 

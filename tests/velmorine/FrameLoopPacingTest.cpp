@@ -1,16 +1,27 @@
 // The wall-clock frame loop against a clock of the test's own: the time of
-// the first frame, the beat the loop keeps, a new beat after a stall, and a
-// second run in one process. Nothing sleeps: the backend's sleep moves its
-// clock on.
+// the first frame, the beat the loop keeps, the catch-up and the new beat
+// after a stall, a second run in one process, 60 steps a second on
+// displays of 30 to 240 Hz on the desktop and in the page, a tap between
+// two steps, and the statistics line around a held clock. Nothing sleeps:
+// the backend's sleep and present move its clock on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "velmorine/Backend.h"
 #include "velmorine/FrameLoop.h"
+#include "velmorine/core/DamagedFiles.h"
 
 namespace velmorine {
 namespace {
@@ -18,19 +29,54 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kWorkMs = 2.0;  // each frame's drawing takes this long
 
+// How the backend's present behaves.
+enum class PresentWaits {
+    kNot,         // it takes kWorkMs, the display not waited for
+    kForRefresh,  // vsync: after kWorkMs, until the display's next refresh
+    kOneRefresh,  // vsync: one refresh period, wherever it stands
+};
+
+// A mouse button event for the backend to report, at its time.
+struct ButtonEvent {
+    double at;
+    bool down;
+};
+
 // The run's clock, shared by the backend and the procedures.
 struct Clock {
     double now = 1000;
     std::vector<double> sleeps;  // every sleep asked for, in order
     double stallInFrame = 0;     // the next process procedure takes this long
+    PresentWaits presentWaits = PresentWaits::kNot;
+    double refreshMs = 1000.0 / 60.0;
+    int presents = 0;
+    std::vector<ButtonEvent> events;  // not yet reported, in time order
 };
 Clock* clock = nullptr;
+
+// The display's next refresh after `ms`.
+double NextRefresh(double ms) {
+    return (std::floor(ms / clock->refreshMs + 1e-6) + 1) * clock->refreshMs;
+}
 
 class ClockBackend final : public Backend {
   public:
     bool Open(const BackendOptions&, std::string*) override { return true; }
     void Close() override {}
-    bool PollEvents(InputState&) override { return true; }
+    // As the window's: the taps of the last read forgotten, then every
+    // event up to now, a press also kept as a tap.
+    bool PollEvents(InputState& input) override {
+        InputSource& device = input.Device();
+        device.ClearTaps();
+        while (!clock->events.empty() && clock->events.front().at <= clock->now) {
+            device.SetButton(MouseButton::kLeft, clock->events.front().down);
+            if (clock->events.front().down) {
+                device.TapButton(MouseButton::kLeft);
+            }
+            clock->events.erase(clock->events.begin());
+        }
+        return true;
+    }
     PadState ReadPads() override { return {}; }
     void ShowMessage(const std::string&, const std::string&) override {}
     bool MessageOpen() const override { return false; }
@@ -39,8 +85,21 @@ class ClockBackend final : public Backend {
     void Draw(BackendTexture, const Rect&, const RectF&, bool, Rgba) override {}
     void FillRect(const Rect&, Rgba) override {}
     bool ReadFrame(Image&) override { return false; }
-    void Present() override { clock->now += kWorkMs; }
-    bool PresentWaitsForVsync() const override { return false; }
+    void Present() override {
+        ++clock->presents;
+        switch (clock->presentWaits) {
+            case PresentWaits::kNot:
+                clock->now += kWorkMs;
+                break;
+            case PresentWaits::kForRefresh:
+                clock->now = NextRefresh(clock->now + kWorkMs);
+                break;
+            case PresentWaits::kOneRefresh:
+                clock->now += clock->refreshMs;
+                break;
+        }
+    }
+    bool PresentWaitsForVsync() const override { return clock->presentWaits != PresentWaits::kNot; }
     double WallClockMs() const override { return clock->now; }
     void SleepMs(double ms) override {
         clock->sleeps.push_back(ms);
@@ -52,18 +111,31 @@ void StartUp() {
     clock->now += 250;  // loading the game's files
 }
 
+// Each step's engine time and whether it saw the left button held.
+struct StepSeen {
+    double engineMs;
+    bool leftHeld;
+};
+std::vector<StepSeen> steps;
+FrameLoop* running = nullptr;
+
 void Process() {
     clock->now += clock->stallInFrame;
     clock->stallInFrame = 0;
+    steps.push_back({running->Now(), running->Input().IsButtonHeld(MouseButton::kLeft)});
 }
 
 class FrameLoopPacing : public ::testing::Test {
   protected:
     void SetUp() override {
         clock = &clock_;
+        running = &loop_;
+        steps.clear();
         setenv("VELMORINE_HEADLESS", "1", 1);
-        unsetenv("VELMORINE_FIXED_STEP");
-        unsetenv("VELMORINE_QUIT_AFTER_FRAMES");
+        for (const char* name : {"VELMORINE_FIXED_STEP", "VELMORINE_QUIT_AFTER_FRAMES",
+                                 "VELMORINE_STATS", "VELMORINE_MESSAGE_FILE"}) {
+            unsetenv(name);
+        }
         loop_.SetBackendMaker([](bool) { return std::make_unique<ClockBackend>(); });
         loop_.Register(kStartUpSlot, StartUp);
         loop_.Register(kProcessSlot, Process);
@@ -71,16 +143,22 @@ class FrameLoopPacing : public ::testing::Test {
     void TearDown() override {
         loop_.Finish();
         unsetenv("VELMORINE_HEADLESS");
+        unsetenv("VELMORINE_STATS");
         clock = nullptr;
+        running = nullptr;
     }
 
-    // Runs `frames` frames, each paced; gives the engine time of each.
-    std::vector<double> Frames(int frames) {
-        std::vector<double> times;
-        for (int i = 0; i < frames; ++i) {
-            EXPECT_TRUE(loop_.Step());
-            times.push_back(loop_.Now());
+    // The desktop's loop for `turns` turns: a turn, then a wait until the
+    // next step is due. Gives the engine time of each step made.
+    std::vector<double> Frames(int turns) {
+        const size_t before = steps.size();
+        for (int i = 0; i < turns; ++i) {
+            EXPECT_TRUE(loop_.Turn());
             loop_.Pace();
+        }
+        std::vector<double> times;
+        for (size_t i = before; i < steps.size(); ++i) {
+            times.push_back(steps[i].engineMs);
         }
         return times;
     }
@@ -92,27 +170,32 @@ class FrameLoopPacing : public ::testing::Test {
 // The sleep that holds a frame of kWorkMs to the beat.
 constexpr double kOnBeatSleep = kFrameMs - kWorkMs;
 
-TEST_F(FrameLoopPacing, TheFirstFrameComesOneFrameAfterTheStartUpAndSetsTheBeat) {
+TEST_F(FrameLoopPacing, TheFirstFrameComesWhenTheStartUpEndsAndSetsTheBeat) {
     ASSERT_TRUE(loop_.Start());
     EXPECT_EQ(loop_.Now(), 0.0) << "during the start-up procedure";
     const auto times = Frames(3);
+    ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[0], kFrameMs, 1e-9) << "however long the start-up took";
-    ASSERT_EQ(clock_.sleeps.size(), 2u) << "the first frame sets the beat without a sleep";
-    EXPECT_NEAR(clock_.sleeps[0], kOnBeatSleep, 1e-9);
-    EXPECT_NEAR(clock_.sleeps[1], kOnBeatSleep, 1e-9);
+    ASSERT_EQ(clock_.sleeps.size(), 3u) << "a frame of work, then the rest of its beat";
+    for (double sleep : clock_.sleeps) {
+        EXPECT_NEAR(sleep, kOnBeatSleep, 1e-9);
+    }
+    EXPECT_NEAR(times[1] - times[0], kFrameMs, 1e-9);
     EXPECT_NEAR(times[2] - times[1], kFrameMs, 1e-9);
 }
 
 // A frame far behind its beat (the machine stalled) starts a new beat: the
-// frames after it keep their pace instead of rushing to catch up.
-TEST_F(FrameLoopPacing, AStallStartsANewBeat) {
+// frames after it keep their pace instead of rushing to catch up. One a
+// little behind is caught up at once: the steps missed are made back to
+// back, each with the time it was due, and only the last is shown.
+TEST_F(FrameLoopPacing, AStallStartsANewBeatAndAShortOneIsCaughtUp) {
     ASSERT_TRUE(loop_.Start());
     Frames(5);
     clock_.sleeps.clear();
     clock_.stallInFrame = 500;
-    Frames(1);
+    EXPECT_EQ(Frames(1).size(), 1u);
     EXPECT_TRUE(clock_.sleeps.empty()) << "the stalled frame is late: no sleep";
-    Frames(3);
+    EXPECT_EQ(Frames(3).size(), 3u) << "one step a turn: the time lost is not made up";
     ASSERT_EQ(clock_.sleeps.size(), 3u);
     for (double sleep : clock_.sleeps) {
         EXPECT_NEAR(sleep, kOnBeatSleep, 1e-9) << "each frame after the stall on the new beat";
@@ -123,6 +206,16 @@ TEST_F(FrameLoopPacing, AStallStartsANewBeat) {
     Frames(2);
     ASSERT_EQ(clock_.sleeps.size(), 1u);
     EXPECT_NEAR(clock_.sleeps[0], 2 * kFrameMs - 20 - 2 * kWorkMs, 1e-9);
+    // Three frames' time lost: the next turn makes the three steps due.
+    clock_.stallInFrame = 50;
+    const auto stalled = Frames(1);
+    const int presents = clock_.presents;
+    const auto caught = Frames(1);
+    ASSERT_EQ(caught.size(), 3u) << "the steps missed, and the one due";
+    EXPECT_EQ(clock_.presents, presents + 1) << "one of them shown";
+    EXPECT_NEAR(caught[0] - stalled[0], kFrameMs, 1e-9);
+    EXPECT_NEAR(caught[1] - caught[0], kFrameMs, 1e-9);
+    EXPECT_NEAR(caught[2] - caught[1], kFrameMs, 1e-9);
 }
 
 // A second run in one process starts over: its first frame, its frame
@@ -133,25 +226,198 @@ TEST_F(FrameLoopPacing, ASecondRunStartsOver) {
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(loop_.Start()) << "run " << run;
         clock_.sleeps.clear();
-        std::vector<double> times;
+        steps.clear();
+        int turns = 0;
         do {
-            clock_.stallInFrame = times.size() == 2 ? 500 : 0;
-            const bool more = loop_.Step();
-            times.push_back(loop_.Now());
-            if (!more) {
+            clock_.stallInFrame = steps.size() == 2 ? 500 : 0;
+            if (!loop_.Turn()) {
                 break;
             }
             loop_.Pace();
-        } while (times.size() < 10);
-        EXPECT_EQ(times.size(), 4u) << "run " << run << ": the frames it was asked to make";
-        EXPECT_NEAR(times[0], kFrameMs, 1e-9) << "run " << run;
-        ASSERT_EQ(clock_.sleeps.size(), 1u) << "run " << run;
+        } while (++turns < 10);
+        ASSERT_EQ(steps.size(), 4u) << "run " << run << ": the frames it was asked to make";
+        EXPECT_NEAR(steps[0].engineMs, kFrameMs, 1e-9) << "run " << run;
+        // After the first frame and the second; none after the stalled
+        // third, and the fourth ends the run.
+        ASSERT_EQ(clock_.sleeps.size(), 2u) << "run " << run;
         EXPECT_NEAR(clock_.sleeps[0], kOnBeatSleep, 1e-9) << "run " << run;
         loop_.Finish();
         clock_.now += 10000;  // the program does something else in between
     }
     unsetenv("VELMORINE_QUIT_AFTER_FRAMES");
 }
+
+// Displays of every common rate, on the desktop with vsync (the present
+// waits for the next refresh; the loop sleeps between) and in the page (a
+// turn at each refresh, woken by the display, no sleep): 60 steps a second,
+// each step a frame's time of engine time after the one before, every
+// refresh of a display of 60 Hz or more showing at most one step and a
+// display of 30 Hz two at each. Also the present that simply takes 1/144 s.
+struct Display {
+    const char* name;
+    double hz;
+    PresentWaits presentWaits;
+    bool page;
+};
+
+class DisplayRates : public FrameLoopPacing, public ::testing::WithParamInterface<Display> {};
+
+// "vsync at 144 Hz" as vsync_at_144_Hz.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+TEST_P(DisplayRates, SixtyStepsASecond) {
+    const Display display = GetParam();
+    clock_.refreshMs = 1000.0 / display.hz;
+    clock_.presentWaits = display.presentWaits;
+    clock_.now = NextRefresh(1000) + 0.37 * clock_.refreshMs;  // the beat off the refresh
+    loop_.SetWokenByDisplay(display.page);
+    ASSERT_TRUE(loop_.Start());
+    std::vector<size_t> stepsAtTurn;  // the steps made by each turn
+    double measuredFrom = 0;
+    size_t stepsBefore = 0;
+    int presentsBefore = 0;
+    while (true) {
+        const size_t before = steps.size();
+        ASSERT_TRUE(loop_.Turn());
+        stepsAtTurn.push_back(steps.size() - before);
+        if (display.page) {
+            clock_.now = NextRefresh(clock_.now);  // the next animation frame
+        } else {
+            loop_.Pace();
+        }
+        if (measuredFrom == 0 && clock_.now >= 2250) {  // after a second of play
+            measuredFrom = clock_.now;
+            stepsBefore = steps.size();
+            presentsBefore = clock_.presents;
+            stepsAtTurn.clear();
+        }
+        if (measuredFrom != 0 && clock_.now >= measuredFrom + 5000) {
+            break;
+        }
+    }
+    const double seconds = (clock_.now - measuredFrom) / 1000;
+    const double rate = double(steps.size() - stepsBefore) / seconds;
+    EXPECT_NEAR(rate, 60.0, 1.0) << display.name;
+    for (size_t i = stepsBefore + 1; i < steps.size(); ++i) {
+        ASSERT_NEAR(steps[i].engineMs - steps[i - 1].engineMs, kFrameMs, 4.0)
+            << display.name << ", step " << i;
+    }
+    const double shown = double(clock_.presents - presentsBefore) / seconds;
+    EXPECT_NEAR(shown, std::min(display.hz, 60.0), 1.0)
+        << display.name << ": frames shown a second";
+    const size_t most = *std::max_element(stepsAtTurn.begin(), stepsAtTurn.end());
+    EXPECT_EQ(most, display.hz < 60 ? 2u : 1u) << display.name << ": steps at one turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, DisplayRates,
+    ::testing::Values(Display{"vsync at 30 Hz", 30, PresentWaits::kForRefresh, false},
+                      Display{"vsync at 60 Hz", 60, PresentWaits::kForRefresh, false},
+                      Display{"vsync at 75 Hz", 75, PresentWaits::kForRefresh, false},
+                      Display{"vsync at 120 Hz", 120, PresentWaits::kForRefresh, false},
+                      Display{"vsync at 144 Hz", 144, PresentWaits::kForRefresh, false},
+                      Display{"vsync at 240 Hz", 240, PresentWaits::kForRefresh, false},
+                      Display{"a present of 1/144 s", 144, PresentWaits::kOneRefresh, false}),
+    CaseName<Display>);
+INSTANTIATE_TEST_SUITE_P(Page, DisplayRates,
+                         ::testing::Values(Display{"page at 30 Hz", 30, PresentWaits::kNot, true},
+                                           Display{"page at 60 Hz", 60, PresentWaits::kNot, true},
+                                           Display{"page at 90 Hz", 90, PresentWaits::kNot, true},
+                                           Display{"page at 144 Hz", 144, PresentWaits::kNot, true},
+                                           Display{"page at 240 Hz", 240, PresentWaits::kNot,
+                                                   true}),
+                         CaseName<Display>);
+
+// On a display of 240 Hz in the page most turns make no step: a button
+// pressed and released between two steps, where no step reads the
+// devices, is seen held by the step after, and only by it.
+TEST_F(FrameLoopPacing, ATapBetweenTwoStepsIsSeenByTheNextStep) {
+    clock_.refreshMs = 1000.0 / 240;
+    loop_.SetWokenByDisplay(true);
+    ASSERT_TRUE(loop_.Start());
+    while (steps.size() < 10) {
+        ASSERT_TRUE(loop_.Turn());
+        clock_.now = NextRefresh(clock_.now);
+    }
+    // Just after the tenth step: down 2 ms later, up 3 ms after that, both
+    // before the next step.
+    clock_.events = {{clock_.now + 2, true}, {clock_.now + 5, false}};
+    while (steps.size() < 14) {
+        ASSERT_TRUE(loop_.Turn());
+        clock_.now = NextRefresh(clock_.now);
+    }
+    ASSERT_TRUE(clock_.events.empty());
+    EXPECT_FALSE(steps[9].leftHeld);
+    EXPECT_TRUE(steps[10].leftHeld) << "the step after the tap";
+    EXPECT_FALSE(steps[11].leftHeld);
+}
+
+// The statistics line leaves out the time the clock stood still (the
+// message about damaged files open for ten seconds, a hidden page): the
+// longest frame and the frame rate are those of the frames.
+struct Hold {
+    const char* name;
+    bool message;
+};
+
+double HeldFor = 10000;
+
+void PlayerReads(const std::string&, const std::string&) {
+    clock->now += HeldFor;
+}
+
+class HeldClockStatistics : public FrameLoopPacing, public ::testing::WithParamInterface<Hold> {};
+
+TEST_P(HeldClockStatistics, LeaveTheHeldTimeOut) {
+    const Hold hold = GetParam();
+    const std::string stats =
+        (std::filesystem::temp_directory_path() / ("held-clock-stats-" + std::to_string(getpid())))
+            .string();
+    setenv("VELMORINE_STATS", stats.c_str(), 1);
+    loop_.SetMessagePresenter(PlayerReads);
+    ASSERT_TRUE(loop_.Start());
+    Frames(5);
+    if (hold.message) {
+        DamagedFiles().Note("data/krest.bmp", "missing");
+        Frames(1);  // the message comes after this frame is shown
+    } else {
+        loop_.SetHidden(true);
+        EXPECT_TRUE(loop_.Turn());
+        clock_.now += HeldFor;
+        EXPECT_TRUE(loop_.Turn());
+        loop_.SetHidden(false);
+    }
+    Frames(30);
+    loop_.Finish();
+    std::ifstream file(stats);
+    std::string line;
+    std::getline(file, line);
+    std::filesystem::remove(stats);
+    double firstMs = 0, fps = 0, longestMs = 0;
+    unsigned long long frames = 0;
+    ASSERT_EQ(
+        std::sscanf(line.c_str(), "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf",
+                    &firstMs, &fps, &frames, &longestMs),
+        4)
+        << line;
+    EXPECT_EQ(frames, hold.message ? 36u : 35u) << hold.name;
+    EXPECT_NEAR(longestMs, kFrameMs, 0.01) << hold.name << ": " << line;
+    EXPECT_NEAR(fps, 60.0, 0.1) << hold.name << ": " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldClockStatistics,
+                         ::testing::Values(Hold{"the message open", true},
+                                           Hold{"the page hidden", false}),
+                         CaseName<Hold>);
 
 }  // namespace
 }  // namespace velmorine

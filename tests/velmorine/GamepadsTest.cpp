@@ -72,7 +72,7 @@ const Layout kAxisDpadPad = {
     "lefttrigger:a3,righttrigger:a4,",
     {3, 4}};
 const Layout kFlightStick = {
-    "a flight stick SDL has no mapping for", 0x044f, 0xb10a, "T.16000M", 16, 4, 1, nullptr, {}};
+    "a flight stick SDL has no mapping for", 0x044f, 0xb10a, "Flight stick", 16, 4, 1, nullptr, {}};
 
 std::string GuidOf(int deviceIndex) {
     char text[33] = {};
@@ -309,7 +309,7 @@ TEST_F(Gamepads, AJoystickWithoutAMappingIsLeftOutWithALine) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gamepads_.Count(), 0u);
     EXPECT_EQ(said,
-              "Velmorine: joystick \"T.16000M\" left out: SDL has no gamepad mapping for it"
+              "Velmorine: joystick \"Flight stick\" left out: SDL has no gamepad mapping for it"
               " (a line for " +
                   guid + " in gamecontrollerdb.txt gives it one)\n");
 }
@@ -429,7 +429,7 @@ TEST_F(Gamepads, AMappingsFileIsReadAndItsDamageToldInOneLine) {
         out << "# Pads of this machine\r\n"
             << crossed << "," << kCrossedPad.mapping << "platform:" << SDL_GetPlatform() << ",\r\n"
             << "\r\n"
-            << stick << ",T.16000M,a:b0,b:b1,platform:" << other << ",\r\n"
+            << stick << ",Flight stick,a:b0,b:b1,platform:" << other << ",\r\n"
             << "not a mapping at all\r\n"
             << digital << "," << kDigitalTriggerPad.mapping << "\n";
     }
@@ -445,7 +445,7 @@ TEST_F(Gamepads, AMappingsFileIsReadAndItsDamageToldInOneLine) {
         << said;
     EXPECT_NE(said.find("gamepad \"Crossed pad\" taken\n"), std::string::npos) << said;
     EXPECT_NE(said.find("gamepad \"Button-trigger pad\" taken\n"), std::string::npos) << said;
-    EXPECT_NE(said.find("joystick \"T.16000M\" left out"), std::string::npos)
+    EXPECT_NE(said.find("joystick \"Flight stick\" left out"), std::string::npos)
         << "another platform's line is not this one's: " << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
     SDL_JoystickSetVirtualButton(crossedPad, 3, 1);

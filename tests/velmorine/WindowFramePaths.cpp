@@ -3,16 +3,19 @@
 // is scaled into a window of any other size. Both must draw the same
 // picture. This replays draw lists through two windows side by side, one
 // of 640x480 and one of 1280x960, reads every frame back from each, and
-// compares them pixel for pixel: a small list of its own (pictures placed
-// at fractions of a pixel, stretched, mirrored, tinted, half transparent,
-// partly off the screen, and filled rectangles), then the recordings given
-// (VELMORINE_RECORD_DRAWS of the game). A frame that differs is written to
+// compares them pixel for pixel (but for the pixels whose centres lie
+// exactly on a draw's top or bottom edge; see OnHalfPixelEdge): a small
+// list of its own (pictures placed at fractions of a pixel, stretched,
+// mirrored, tinted, half transparent, partly off the screen, and filled
+// rectangles), then the recordings given (VELMORINE_RECORD_DRAWS of the
+// game). A frame that differs is written to
 // OUT_DIR as two PNG files.
 //
 // usage: velmorine_window_frame_paths OUT_DIR [RECORDING ...]
 // Needs an X display; prints one line per draw list and exits 1 on a
 // difference.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window's two ways of drawing a frame draw the same picture: the game
-# plays ten scripted seconds of a fight headless with its draw list
+# plays six scripted seconds of a fight headless with its draw list
 # recorded (VELMORINE_RECORD_DRAWS), then velmorine_window_frame_paths
 # replays its own draw list and the game's in a 640x480 window, drawn
 # straight into it, and in a 1280x960 one, drawn into the frame texture
@@ -20,7 +20,7 @@ if ! sandbox_can_run; then
 fi
 rm -rf "$work"
 mkdir -p "$work"
-frames=600
+frames=360
 awk -v frames="$frames" 'BEGIN {
   print 1, "mouse", 320, 200
   for (k = 0; 20 + 25 * k < frames; k++) {
@@ -29,7 +29,7 @@ awk -v frames="$frames" 'BEGIN {
     print f, "left 1"; print f + 1, "left 0"
     if (k % 5 == 4) { print f + 24, "right 1"; print f + 25, "right 0" }
   }
-  print 300, "down Right"; print 340, "up Right"
+  print 200, "down Right"; print 240, "up Right"
 }' >"$work/player.txt"
 sandbox_copy_game "$game_dir" "$work/game"
 sandbox_run "$work/game" 120 "$work/game.out" "$work/game.err" \

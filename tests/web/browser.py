@@ -233,8 +233,9 @@ class Browser:
     """A headless Chromium with a fresh profile, kept off every network but
     the loopback one."""
 
-    def __init__(self, width=1000, height=750):
+    def __init__(self, width=1000, height=750, extra_args=()):
         self.width, self.height = width, height
+        self.extra_args = list(extra_args)
 
     def __enter__(self):
         self.profile = tempfile.mkdtemp(prefix='gallery-chromium-')
@@ -246,7 +247,7 @@ class Browser:
                 '--autoplay-policy=user-gesture-required', '--mute-audio',
                 f'--user-data-dir={self.profile}', '--remote-debugging-port=0',
                 '--remote-debugging-address=127.0.0.1',
-                f'--window-size={self.width},{self.height}', 'about:blank']
+                f'--window-size={self.width},{self.height}', *self.extra_args, 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')  # the sandbox refuses to run as root
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL,

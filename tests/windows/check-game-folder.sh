@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks the Windows game folder as a player gets it:
 #   check-game-folder.sh <objdump> <game folder> [<Linux game folder>]
-# - it holds Launcher.exe, Velmorine.dll, setup.ini, icon.bmp and data/ and no
-#   other DLL;
+# - it holds Launcher.exe, Velmorine.dll, setup.ini and data/ and no other
+#   DLL (no icon.bmp: the window's icon is the program's resource);
 # - Launcher.exe is a 64-bit program of the graphical subsystem;
-# - both import only DLLs of the system;
+# - both import only DLLs of the system, and neither imports or names a
+#   function of the system's MIDI devices (the music plays on the engine's
+#   built-in player, with the instruments under data/sound/instruments);
 # - Velmorine.dll exports exactly the engine's 26 names;
-# - data/, setup.ini and icon.bmp are byte for byte those of the Linux build,
-#   when its folder is given and built.
+# - its text files have Windows line ends;
+# - data/ (but for the instruments) and setup.ini (but for its line ends) are
+#   byte for byte those of the Linux build, when its folder is given and built.
 set -euo pipefail
 objdump=$1
 game=$2
@@ -25,8 +28,8 @@ LoadTextureFromFile PlayMusic PlaySample PleaseNoLogo QuitEngine RegProcedure
 SetEngineInitParametrs SetTimerInterval StartEngine StopMusic"
 
 actual_files=$(cd "$game" && find . -maxdepth 1 -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
-[ "$actual_files" = "Launcher.exe Velmorine.dll data icon.bmp setup.ini " ] ||
-  fail "game folder holds: $actual_files (expected: Launcher.exe Velmorine.dll data icon.bmp setup.ini)"
+[ "$actual_files" = "Launcher.exe Velmorine.dll data setup.ini " ] ||
+  fail "game folder holds: $actual_files (expected: Launcher.exe Velmorine.dll data setup.ini)"
 other_dlls=$(find "$game" -iname '*.dll' ! -path "$game/Velmorine.dll" | sort)
 [ -z "$other_dlls" ] || fail "other DLLs in the game folder: $other_dlls"
 
@@ -38,6 +41,25 @@ for file in Launcher.exe Velmorine.dll; do
     grep -qw -- "$dll" <<<"$system_dlls" || fail "$file imports $dll, which is no system DLL"
   done
   echo "$file imports: $(tr '\n' ' ' <<<"$imports")"
+  # The MIDI functions of winmm.dll (midiOutOpen, midiStreamOpen, ...):
+  # neither imported nor named for a lookup at run time.
+  midi=$(sed -n 's/^\s*[0-9a-f]\+\s\+[0-9]\+\s\+\(midi[A-Za-z]*\)$/\1/p' <<<"$headers" | sort -u)
+  [ -z "$midi" ] || fail "$file imports MIDI functions: $(tr '\n' ' ' <<<"$midi")"
+  if LC_ALL=C grep -aoE 'midi(Out|Stream|In|Connect)[A-Za-z]*' "$game/$file" | sort -u | grep -q .; then
+    fail "$file names MIDI functions: $(LC_ALL=C grep -aoE 'midi(Out|Stream|In|Connect)[A-Za-z]*' "$game/$file" | sort -u | tr '\n' ' ')"
+  fi
+done
+[ -f "$game/data/sound/instruments/instruments.cfg" ] ||
+  fail "no instruments for the music (data/sound/instruments/instruments.cfg)"
+echo "the music's instruments: $(find "$game/data/sound/instruments" -name '*.pat' | wc -l) patch files"
+
+for file in setup.ini data/sound/instruments/instruments.cfg; do
+  if [ -f "$game/$file" ]; then
+    lines=$(wc -l <"$game/$file")
+    crlf=$(grep -c $'\r$' "$game/$file" || true)
+    [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] ||
+      fail "$file: $crlf of $lines lines end in CR LF"
+  fi
 done
 
 subsystem=$("$objdump" -p "$game/Launcher.exe" | sed -n 's/^Subsystem\s*//p')
@@ -53,11 +75,11 @@ fi
 echo "Velmorine.dll exports $(wc -l <<<"$exports") names"
 
 if [ -n "$linux_game" ] && [ -d "$linux_game/data" ]; then
-  if diff -r "$linux_game/data" "$game/data" >/dev/null &&
-    cmp -s "$linux_game/setup.ini" "$game/setup.ini" && cmp -s "$linux_game/icon.bmp" "$game/icon.bmp"; then
-    echo "data/, setup.ini and icon.bmp are those of the Linux build, byte for byte"
+  if diff -r -x instruments "$linux_game/data" "$game/data" >/dev/null &&
+    cmp -s "$linux_game/setup.ini" <(tr -d '\r' <"$game/setup.ini"); then
+    echo "data/ and setup.ini are those of the Linux build, byte for byte (but for the line ends)"
   else
-    fail "data/, setup.ini or icon.bmp differ from the Linux build's: $(diff -rq "$linux_game/data" "$game/data" | head -5)"
+    fail "data/ or setup.ini differ from the Linux build's: $(diff -rq -x instruments "$linux_game/data" "$game/data" | head -5)"
   fi
 elif [ -n "$linux_game" ]; then
   echo "the Linux build's game folder ($linux_game) is not built: data not compared"

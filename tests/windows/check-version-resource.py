@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Checks a Windows program's version resource and manifest:
-    check-version-resource.py <program.exe> <version> <product name>
+"""Checks a Windows program's or library's version resource, and a
+program's manifest:
+    check-version-resource.py <program.exe or library.dll> <version> <product name>
 - the version resource's fixed file and product version are <version>
-  (major.minor.patch, the fourth number 0), and its strings name the product,
-  the version, the original file name, a description, a maker and a
-  copyright, in the language its translation list names;
-- the manifest (RT_MANIFEST 1) parses as XML and declares per-monitor DPI
-  awareness, the supported Windows versions from Vista to 10 and 11, and the
-  common controls of version 6."""
+  (major.minor.patch, the fourth number 0), its file type that of a program
+  or a library, as the file's name says, and its strings name the product,
+  the version, the file's own name as the original file name, a
+  description, a maker and a copyright, in the language its translation
+  list names;
+- a program's manifest (RT_MANIFEST 1) parses as XML and declares
+  per-monitor DPI awareness, the supported Windows versions from Vista to 10
+  and 11, and the common controls of version 6."""
 import os
 import struct
 import sys
@@ -19,6 +22,7 @@ from pe_resources import RT_MANIFEST, RT_VERSION, resources_of_type  # noqa: E40
 
 FIXED_SIGNATURE = 0xFEEF04BD
 VFT_APP = 1
+VFT_DLL = 2
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
@@ -71,15 +75,17 @@ def text_of(value):
     return value.decode("utf-16-le").rstrip("\0")
 
 
-def check_version(failures, data, version, product):
+def check_version(failures, data, version, product, file_name):
     key, fixed, blocks = version_node(data)
     failures.check(key == "VS_VERSION_INFO", "the version resource is a VS_VERSION_INFO", key)
     signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed)
     file_type = struct.unpack_from("<I", fixed, 36)[0]
     numbers = tuple(int(n) for n in version.split(".")) + (0,)
     as_numbers = lambda ms, ls: (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)  # noqa: E731
-    failures.check(signature == FIXED_SIGNATURE and file_type == VFT_APP,
-                   "the fixed file information is that of a program", f"{signature:#x} {file_type}")
+    library = file_name.lower().endswith(".dll")
+    failures.check(signature == FIXED_SIGNATURE and file_type == (VFT_DLL if library else VFT_APP),
+                   f"the fixed file information is that of a {'library' if library else 'program'}",
+                   f"{signature:#x} {file_type}")
     failures.check(as_numbers(file_ms, file_ls) == numbers and
                    as_numbers(product_ms, product_ls) == numbers,
                    f"the fixed file and product versions are {numbers}",
@@ -97,9 +103,9 @@ def check_version(failures, data, version, product):
                    "the translation list names the string table's language", table_key)
     values = {name: text_of(value) for name, value, _ in strings}
     expected = {"ProductName": product, "ProductVersion": version, "FileVersion": version,
-                "OriginalFilename": "Launcher.exe"}
+                "OriginalFilename": file_name}
     failures.check(all(values.get(name) == text for name, text in expected.items()),
-                   f"the strings name {product} {version} and Launcher.exe", f"{values}")
+                   f"the strings name {product} {version} and {file_name}", f"{values}")
     present = ("FileDescription", "CompanyName", "LegalCopyright")
     failures.check(all(values.get(name) for name in present),
                    "a description, a maker and a copyright", f"{values}")
@@ -147,8 +153,9 @@ def main():
     failures = Failures()
     versions = resources_of_type(program, RT_VERSION)
     if failures.check(list(versions) == [1], "one version resource", f"ids {list(versions)}"):
-        check_version(failures, versions[1], version, product)
-    check_manifest(failures, resources_of_type(program, RT_MANIFEST), version)
+        check_version(failures, versions[1], version, product, os.path.basename(program))
+    if not program.lower().endswith(".dll"):
+        check_manifest(failures, resources_of_type(program, RT_MANIFEST), version)
     sys.exit(1 if failures.count else 0)
 
 

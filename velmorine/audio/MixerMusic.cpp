@@ -1,13 +1,39 @@
 // The sound library's own music player as the music route: it reads the
-// tune itself and plays it on whatever MIDI synthesiser it was built with
-// (the system's own, where that is one), outside the engine's mix.
+// tune itself and plays it on its built-in synthesiser of instrument patch
+// files, outside the engine's mix. The system's MIDI devices are never
+// opened: the library is built without its route to them.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <string>
 
 #include "velmorine/audio/MusicRoute.h"
 
 namespace velmorine::audio {
 namespace {
+
+#if defined(_WIN32)
+// The instruments the game folder carries (the patch files of the web
+// page's build, tools/windows-instruments.py), named from the game's folder,
+// which is the current directory. In a web page the player finds the
+// page's own at its default place.
+constexpr const char* kInstruments = "data/sound/instruments/instruments.cfg";
+#else
+constexpr const char* kInstruments = nullptr;
+#endif
+
+// Why the player took no tune: where its instruments cannot be read, that.
+std::string WhyNotLoaded() {
+    std::string why = SDL_GetError();
+    if (kInstruments != nullptr && SDL_getenv("TIMIDITY_CFG") == nullptr) {
+        if (SDL_RWops* file = SDL_RWFromFile(kInstruments, "rb")) {
+            SDL_RWclose(file);
+        } else {
+            why = std::string("the music's instruments (") + kInstruments + ") cannot be read";
+        }
+    }
+    return why;
+}
 
 // A synthesiser inside the sound library follows the music volume, on a
 // linear scale, and at full volume a single loud voice already clips. 20 of
@@ -19,6 +45,10 @@ constexpr int kMusicVolume = 20;
 class MixerMusic final : public MusicRoute {
   public:
     MixerMusic() {
+        // Named before the player starts: it reads them when MIDI starts.
+        if (kInstruments != nullptr) {
+            Mix_SetTimidityCfg(kInstruments);
+        }
         // Without MIDI support only the music is lost; Play says so.
         Mix_Init(MIX_INIT_MID);
         Mix_VolumeMusic(kMusicVolume);
@@ -34,7 +64,7 @@ class MixerMusic final : public MusicRoute {
         in_ = SDL_RWFromConstMem(tune_.data(), int(tune_.size()));
         music_ = in_ != nullptr ? Mix_LoadMUS_RW(in_, 0) : nullptr;
         if (music_ == nullptr) {
-            *why = SDL_GetError();
+            *why = WhyNotLoaded();
             Stop();
             return false;
         }
@@ -73,7 +103,7 @@ class MixerMusic final : public MusicRoute {
 
 }  // namespace
 
-// The system's synthesiser brings its own instruments: no soundfont.
+// The player reads its own instruments: no soundfont.
 std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>, WhileLoading,
                                            WhileRendering) {
     return std::make_unique<MixerMusic>();

@@ -108,7 +108,8 @@ std::string ParsePadLine(const std::vector<std::string_view>& w, PadChange& chan
         return ParseJoystick(w, change.joystick);
     }
     if (w.size() != 4) {
-        return "expected <frame> pad attach|detach, pad <button> 1|0 or pad <axis> <value>";
+        return "expected <frame> pad attach|detach, pad <button> 1|0, pad <axis> <value> or a raw "
+               "button<n>, axis<n> or hat<n> and its value";
     }
     if (auto button = PadButtonFromName(what)) {
         change.kind = PadChange::Kind::kButton;

@@ -47,9 +47,9 @@ struct PadState {
     PadStick rightStick;
     float leftTrigger = 0;  // 0..1
     float rightTrigger = 0;
-    // The furthest each trigger was pulled since the pads were last read (at
-    // least where it is now): a trigger pulled and let go between two reads
-    // shows here only. Pads whose triggers are buttons report them so.
+    // The furthest each trigger was moved to since the pads were last read
+    // (0 when it did not move): a trigger pulled and let go between two reads
+    // shows here only, as pads whose triggers are buttons report them.
     float leftTriggerPeak = 0;
     float rightTriggerPeak = 0;
 

@@ -144,6 +144,7 @@ class SdlWindowBackend final : public SdlRendererBackend {
     bool windowIsFrameSize_ = false;
     bool drawnInWindow_ = false;
     bool cursorShown_ = true;
+    WindowFullscreenState fullscreen_;
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
     SdlGamepads gamepads_;
@@ -210,7 +211,7 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
     }
     if (options.fullscreen) {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterWindowFullscreen(window_, fullscreen_);
     }
     OpenGamepads(gamepads_, /*virtualOnly=*/false);
     return true;
@@ -236,6 +237,7 @@ void SdlWindowBackend::Close() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
     }
+    fullscreen_ = {};
     swallowed_.clear();
 }
 
@@ -254,7 +256,7 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             if (code == SDL_SCANCODE_F11 ||
                 (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
-                ToggleWindowFullscreen(window_);
+                ToggleWindowFullscreen(window_, fullscreen_);
                 swallowed_.push_back(code);
             } else {
                 device.TapKey(int(code));
@@ -267,6 +269,7 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
             gamepads_.HandleEvent(event);
         }
     }
+    FollowWindowSize(window_, fullscreen_);
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     device.keys.reset();

@@ -16,8 +16,15 @@ EM_JS(void, TogglePageFullscreen, (), {
 
 }  // namespace
 
-void ToggleWindowFullscreen(SDL_Window*) {
+void ToggleWindowFullscreen(SDL_Window*, WindowFullscreenState&) {
     TogglePageFullscreen();
 }
+
+void EnterWindowFullscreen(SDL_Window* window, WindowFullscreenState&) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The canvas' drawing buffer keeps the game's own size, whatever the page.
+void FollowWindowSize(SDL_Window*, WindowFullscreenState&) {}
 
 }  // namespace velmorine

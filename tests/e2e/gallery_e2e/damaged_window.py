@@ -99,6 +99,23 @@ def box_colours(shot, box):
     return background, share, contrast
 
 
+def check_box_place(checks, box):
+    """The box stands on the game's window: centred across it, a third of
+    the way down (where SDL places it beside a window that a window
+    manager framed; wine's box is only checked to stand on it)."""
+    _, x, y, width, height = box
+    wx, wy = WINDOW_AT
+    inside = wx <= x and wy <= y and x + width <= wx + 640 and y + height <= wy + 480
+    if RUNNER:
+        checks.that(inside, "the box stands inside the game's window",
+                    f"{width}x{height} at {x},{y}")
+        return
+    across, down = wx + (640 - width) // 2, wy + (480 - height) // 3
+    checks.that(inside and abs(x - across) <= 1 and abs(y - down) <= 1,
+                "the box stands inside the game's window, centred across it, a third of the way "
+                "down", f"{width}x{height} at {x},{y}; expected at {across},{down}")
+
+
 def run(game_dir, out_dir, checks):
     for tool in ("Xvfb", "xwd", "xwininfo"):
         if shutil.which(tool) is None:
@@ -154,6 +171,7 @@ def run(game_dir, out_dir, checks):
                             f"{share:.2f}, contrasting colours {contrast[:3]}")
             print(f"damaged-window: box {width}x{height} at {x},{y}, background {background}, "
                   f"text {contrast[:1]}")
+            check_box_place(checks, box)
             close_box(display, box)
             closing = time.monotonic() + 30
             while message_box(display) is not None and time.monotonic() < closing:

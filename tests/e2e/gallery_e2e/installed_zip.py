@@ -2,8 +2,9 @@
 --install` lays out the game folder itself in the prefix, with README.txt
 beside it, the game plays from there, and the archive is one zip,
 SkyGallery-<version>-win64.zip, holding that folder with its programs
-stripped and a README.txt in plain text with Windows line ends that tells the
-controls of README.md and every message of the game; the game plays from the
+stripped (no icon.bmp: the program carries its icon) and a README.txt in
+plain text that tells the controls of README.md and every message of the
+game, every text file with Windows line ends; the game plays from the
 zip unpacked into an empty folder."""
 
 import os
@@ -108,6 +109,17 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
         return
     folder_name = top.pop()
     folder = os.path.join(unpacked, folder_name)
+    checks.that("icon.bmp" not in inside, "the zip holds no icon.bmp (the program carries its icon)")
+    text_files = sorted(n for n in inside if n.endswith((".txt", ".ini", ".cfg")))
+    bare = []
+    for name in text_files:
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        if data.count(b"\n") != data.count(b"\r\n") or not data.endswith(b"\r\n"):
+            bare.append(name)
+    checks.that("setup.ini" in text_files and not bare,
+                "every text file of the zip ends its lines with CR LF",
+                f"text files {text_files}, with LF alone: {bare}")
     version = archives[0][len("SkyGallery-"):-len("-win64.zip")]
     with open(os.path.join(folder, "README.txt"), "rb") as f:
         check_readme_text(checks, f.read(), version, folder_name)

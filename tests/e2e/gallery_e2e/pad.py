@@ -222,7 +222,7 @@ def check_lost_game(game, checks):
 # 0, the right trigger on raw axis 2 and the left one on 5 (both at their
 # minimum at rest), the D-pad a hat; and a flight stick no line maps.
 CROSSED = "1 pad attach 045e:028e 11 6 1 Crossed pad"
-STICK = "1 pad2 attach 044f:b10a 16 4 1 T.16000M"
+STICK = "1 pad2 attach 044f:b10a 16 4 1 Flight stick"
 CROSSED_MAPPING = ("Crossed pad,a:b3,b:b0,x:b2,y:b1,back:b6,start:b7,leftshoulder:b4,"
                    "rightshoulder:b5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,"
                    "lefty:a1,rightx:a3,righty:a4,lefttrigger:a5,righttrigger:a2,")
@@ -249,7 +249,7 @@ def check_raw_joysticks(game, checks):
     result = game.run(raw_script(), quit_after=5)
     said = [LEFT_OUT.match(line) for line in result.stderr_lines()]
     names = [m.group(1) if m else None for m in said]
-    if not checks.that(names == ["Crossed pad", "T.16000M"] and result.exit_code == 0,
+    if not checks.that(names == ["Crossed pad", "Flight stick"] and result.exit_code == 0,
                        "joysticks: without gamecontrollerdb.txt both are left out, each with "
                        "one line naming it and its GUID", f"{result.stderr[-500:]!r}"):
         return
@@ -260,7 +260,7 @@ def check_raw_joysticks(game, checks):
         f.write(f"# Pads of this machine\n"
                 f"{pad_guid},{CROSSED_MAPPING}platform:Linux,\n"
                 f"{pad_guid},{CROSSED_MAPPING}platform:Windows,\n"
-                f"{stick_guid},T.16000M,a:b0,b:b1,platform:Mac OS X,\n"
+                f"{stick_guid},Flight stick,a:b0,b:b1,platform:Mac OS X,\n"
                 f"\n"
                 f"this line is damaged\n")
     sky = F.Sky(game.path("data"))
@@ -275,7 +275,7 @@ def check_raw_joysticks(game, checks):
                                     "cannot be read (line 6: ") and
                 lines[0].endswith("); the pads go on with the others") and
                 lines[1] == taken("Crossed pad") and
-                (LEFT_OUT.match(lines[2]) or [None, None])[1] == "T.16000M",
+                (LEFT_OUT.match(lines[2]) or [None, None])[1] == "Flight stick",
                 "joysticks: with gamecontrollerdb.txt the pad its line maps is taken, the "
                 "damaged line is told in one line, the flight stick is still left out",
                 f"{lines}")

@@ -6,6 +6,7 @@ program as it does headless."""
 
 import ctypes
 import ctypes.util
+import math
 import os
 import re
 import shutil
@@ -97,7 +98,9 @@ def run_without_icon(game, display, checks):
     runs as before. Returns that icon as the X server holds it."""
     damaged = b"BM" + bytes(range(256)) * 8
     for what, damage in (("a damaged icon.bmp", damaged), ("no icon.bmp", None)):
-        os.remove(game.path("icon.bmp"))
+        # The Windows game folder has none to begin with.
+        if os.path.exists(game.path("icon.bmp")):
+            os.remove(game.path("icon.bmp"))
         if damage is not None:
             with open(game.path("icon.bmp"), "wb") as f:
                 f.write(damage)
@@ -297,6 +300,167 @@ def run_scaled(game_dir, out_dir, checks):
                         f"the crosshair and the gun follow the pointer to {AIM} of the frame")
             checks.that(result.exit_code == 0 and result.stderr == "",
                         "Esc ends the scaled run with exit code 0 and nothing on standard error",
+                        f"{result.exit_code} {result.stderr[:300]!r}")
+    finally:
+        server.kill()
+        server.wait()
+
+
+# Fullscreen on an X display without a window manager (a kiosk, a game-mode
+# session): nobody but the game moves or sizes its window there. F11 covers
+# the 1280x720 screen with the picture scaled by 1.5 to 960x720 between
+# 160-pixel bars; Alt+Enter gives back the 640x480 window where it was.
+WIDE_SCREEN = (1280, 720)
+FULL_PICTURE = (160, 0, 960, 720)
+WIDE_WINDOW_AT = (320, 120)
+XK = {"F11": 0xFFC8, "Alt_L": 0xFFE9, "Return": 0xFF0D, "Escape": 0xFF1B}
+SWITCH_TIME_S = 20  # without a window manager the switch is at once; a loaded machine is slow
+
+
+def press_keys(display, *names):
+    """Presses the keys in order and releases them the other way round, as a
+    player's Alt+Enter (through the X test extension)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                       ctypes.c_ulong]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise AssertionError(f"cannot open the X display {display}")
+    codes = [x11.XKeysymToKeycode(connection, XK[name]) for name in names]
+    for code in codes:
+        xtst.XTestFakeKeyEvent(connection, code, 1, 0)
+        x11.XSync(connection, 0)
+        time.sleep(0.05)
+    for code in reversed(codes):
+        xtst.XTestFakeKeyEvent(connection, code, 0, 0)
+        x11.XSync(connection, 0)
+    x11.XCloseDisplay(connection)
+
+
+def whole_frame_problems(frame, sky):
+    """What is missing from a 640x480 frame of the start view with no
+    enemies: each corner's part of the picture and the sky between them."""
+    ground = sky.frame(1)
+    problems = []
+    if L.glyph_count(frame, L.SCORE_TEXT) != 6:
+        problems.append("no score at the top left")
+    if L.glyph_count(frame, L.HEALTH_TEXT) != 3 or not L.drawn(frame, ground, L.HEAD, 0.3):
+        problems.append("no head and health at the bottom left")
+    if L.bullets_shown(frame, ground) != [True] * 5:
+        problems.append("not five bullets at the bottom right")
+    top_right = (440, 40, 200, 170)
+    if not L.bare(frame, ground, top_right, 0.05):
+        problems.append("not the sky at the top right")
+    offset, share = sky.best_offset(frame, (0, 40, 640, 350), range(-10, 10))
+    if offset != 1 or share > 0.1:
+        problems.append(f"not the sky of the start view (offset {offset}, {share:.3f} differing)")
+    return problems
+
+
+def black_outside(shot, rect, step=4):
+    """The pixels of the screen outside rect that are not black, sampled."""
+    x0, y0, w, h = rect
+    return [(x, y) for y in range(0, shot.height, step) for x in range(0, shot.width, step)
+            if not (x0 <= x < x0 + w and y0 <= y < y0 + h) and shot.pixel(x, y) != (0, 0, 0)]
+
+
+def edges_problems(shot, rect):
+    """The picture's left and right edges where rect says, on rows of sky
+    and of ground: the picture lit just inside them, black just outside.
+    (The frame's first column is black: the sky starts at x = 1.)"""
+    x0, y0, w, h = rect
+    scale = w / 640
+    problems = []
+    for y in (y0 + h // 4, y0 + h * 9 // 10):
+        for inside, outside in ((x0 + math.ceil(2 * scale), x0 - 1), (x0 + w - 1, x0 + w)):
+            lit = sum(shot.pixel(inside, y)) >= 60
+            dark = not 0 <= outside < shot.width or shot.pixel(outside, y) == (0, 0, 0)
+            if not (lit and dark):
+                problems.append(f"edge at x {inside}, y {y}: {shot.pixel(inside, y)} inside, "
+                                f"{shot.pixel(outside, y) if 0 <= outside < shot.width else '-'} "
+                                "outside")
+    return problems
+
+
+def picture_problems(shot, rect, sky):
+    """What is wrong with the screen for the game's picture to stand whole
+    in rect (scaled from 640x480) with black all around it."""
+    x, y, w, h = rect
+    problems = edges_problems(shot, rect)
+    lit = black_outside(shot, rect)
+    if lit:
+        problems.append(f"{len(lit)} lit pixels outside the picture, the first at {lit[0]}")
+    frame = shot.crop(x, y, w, h)
+    if w != 640:
+        frame = scaled_down(frame, w / 640)
+    return problems + whole_frame_problems(frame, sky)
+
+
+def wait_for_picture(process, display, rect, sky):
+    """Screenshots until one shows the whole picture in rect, for
+    SWITCH_TIME_S at most: (screenshot, the problems of the last one)."""
+    deadline = time.monotonic() + SWITCH_TIME_S
+    while True:
+        shot = screenshot(display)
+        problems = picture_problems(shot, rect, sky)
+        if not problems or process.poll() is not None or time.monotonic() > deadline:
+            return shot, problems
+        time.sleep(0.2)
+
+
+def run_fullscreen(game_dir, out_dir, checks):
+    if tool_missing("Xvfb", "xwd", "xwininfo"):
+        return SKIPPED
+    if ctypes.util.find_library("Xtst") is None:
+        print("SKIP: libXtst is not installed")
+        return SKIPPED
+    server, display = start_x_server(WIDE_SCREEN)
+    try:
+        with GameCopy(game_dir, out_dir) as game:
+            # No enemy comes in the run's minutes: every frame is the same.
+            game.set_settings({"CacoTime": 3600000, "LostTime": 3600000})
+            sky = F.Sky(game.path("data"))
+            # The game runs until Esc, pressed on the keyboard below.
+            process = game.run("1 mouse 320 240\n", headless=False,
+                               extra_env={"DISPLAY": display}, wait=False)
+            try:
+                window = (*WIDE_WINDOW_AT, 640, 480)
+                deadline = time.monotonic() + TIME_LIMIT_S
+                while process.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.25)
+                    if game_window_geometry(display) == window:
+                        break
+                shot, problems = wait_for_picture(process, display, window, sky)
+                images.write_png(os.path.join(out_dir, "window.png"), shot)
+                if not checks.that(not problems, "the 640x480 window shows the whole picture",
+                                   "; ".join(problems)):
+                    return
+                steps = ((("F11",), FULL_PICTURE, "fullscreen.png",
+                          "F11: the picture fills the screen's height, whole, between black "
+                          "bars", (0, 0, *WIDE_SCREEN)),
+                         (("Alt_L", "Return"), window, "window-again.png",
+                          "Alt+Enter: the 640x480 window again, where it was, the whole picture "
+                          "in it", window))
+                for keys, rect, name, what, geometry in steps:
+                    press_keys(display, *keys)
+                    shot, problems = wait_for_picture(process, display, rect, sky)
+                    images.write_png(os.path.join(out_dir, name), shot)
+                    placed = game_window_geometry(display)
+                    checks.that(not problems and placed == geometry, what,
+                                "; ".join([f"window {placed}"] + problems))
+            finally:
+                if process.poll() is None:
+                    press_keys(display, "Escape")
+                result = game.finish(process)
+            checks.that(result.exit_code == 0 and result.stderr == "",
+                        "Esc ends the run with exit code 0 and nothing on standard error",
                         f"{result.exit_code} {result.stderr[:300]!r}")
     finally:
         server.kill()
