@@ -43,7 +43,7 @@ for file in Launcher.exe Velmorine.dll; do
   echo "$file imports: $(tr '\n' ' ' <<<"$imports")"
   # The MIDI functions of winmm.dll (midiOutOpen, midiStreamOpen, ...):
   # neither imported nor named for a lookup at run time.
-  midi=$(sed -n 's/^\s*[0-9a-f]\+\s\+[0-9]\+\s\+\(midi[A-Za-z]*\)$/\1/p' <<<"$headers" | sort -u)
+  midi=$(grep -oE '\bmidi[A-Z][A-Za-z]*' <<<"$headers" | sort -u || true)
   [ -z "$midi" ] || fail "$file imports MIDI functions: $(tr '\n' ' ' <<<"$midi")"
   if LC_ALL=C grep -aoE 'midi(Out|Stream|In|Connect)[A-Za-z]*' "$game/$file" | sort -u | grep -q .; then
     fail "$file names MIDI functions: $(LC_ALL=C grep -aoE 'midi(Out|Stream|In|Connect)[A-Za-z]*' "$game/$file" | sort -u | tr '\n' ' ')"
@@ -66,7 +66,8 @@ subsystem=$("$objdump" -p "$game/Launcher.exe" | sed -n 's/^Subsystem\s*//p')
 grep -q 'Windows GUI' <<<"$subsystem" || fail "Launcher.exe subsystem: $subsystem (expected Windows GUI)"
 
 exports=$("$objdump" -p "$game/Velmorine.dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort)
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s*\[ *[0-9]+\]' | awk '{print $NF}' |
+  sort)
 expected=$(tr ' ' '\n' <<<"$engine_exports" | sed '/^$/d' | sort)
 if [ "$exports" != "$expected" ]; then
   fail "Velmorine.dll exports differ from the engine's 26 names:

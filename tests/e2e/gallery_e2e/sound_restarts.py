@@ -51,8 +51,11 @@ def run(game_dir, out_dir, checks):
             other_lines = [line for line in result.stderr_lines()
                            if not DISK_DRIVER_NOTICE.match(line)]
             frames = result.stats.get("frames")
-            if not checks.that(result.exit_code == 0 and not other_lines and frames == QUIT_AT,
-                               f"the window runs with sound until Esc at frame {QUIT_AT}, "
+            # The window's frames keep pace with the display, the game's steps
+            # with the clock: Esc, read on its step, ends it within a few frames.
+            if not checks.that(result.exit_code == 0 and not other_lines and frames is not None and
+                               QUIT_AT - 10 <= frames <= QUIT_AT,
+                               f"the window runs with sound until Esc at step {QUIT_AT}, "
                                "exit code 0, nothing on standard error but the disk driver's "
                                "notice",
                                f"exit code {result.exit_code}, {frames} frames, last capture "
