@@ -12,7 +12,10 @@
 // Memory that SDL, SDL_mixer and the decoder libraries allocate and lose on
 // some damaged files is theirs to fix, not a fault of the harness (whose own
 // allocations are all released). Their callers cannot be seen past these
-// libraries, so leaks are matched by library.
+// libraries, so leaks are matched by library. FluidSynth 2.4 and later
+// allocate through GLib (its instrument-patch library registers GLib types
+// once), and GLib is built without frame pointers: the stacks of those
+// blocks end in GLib's allocator, so GLib's libraries are matched too.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libSDL2-2.0.so\n"
            "leak:libSDL2_mixer-2.0.so\n"
@@ -24,7 +27,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libvorbisfile.so\n"
            "leak:libvorbis.so\n"
            "leak:libogg.so\n"
-           "leak:libfluidsynth.so\n";
+           "leak:libfluidsynth.so\n"
+           "leak:libinstpatch-1.0.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n";
 }
 
 inline void OpenMixerForFuzzing() {
