@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 
@@ -34,6 +35,11 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 inline void OpenMixerForFuzzing() {
+    // The mixer of Debian 13 loads the synthesiser when it needs it and
+    // unloads it at the end, before the leak check: what the synthesiser
+    // lost could then not be named by library any more. Held loaded here,
+    // it stays until the process ends.
+    dlopen("libfluidsynth.so.3", RTLD_LAZY);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::abort();
