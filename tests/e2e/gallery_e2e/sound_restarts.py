@@ -22,7 +22,7 @@ SETTINGS = {
     "Music": 1,
 }
 PARK = (400, 100)
-EVERY = 5                  # frames between captures
+EVERY = 10                 # steps between captures (a lost game shows "0" for 12 or more)
 QUIT_AT = 900              # Esc: 15 seconds at 60 steps a second (some 6 games)
 RESTARTS = 3               # at least
 # Y, held for two frames, every 20 frames: at a prompt it starts a new
