@@ -16,6 +16,13 @@ endmacro()
 gallery_find_library(SDL2 SDL2::SDL2 sdl2)
 gallery_find_library(SDL2_mixer SDL2_mixer::SDL2_mixer SDL2_mixer)
 
+# Xlib, through which the engine asks the X server about its window where
+# SDL's account of it falls short (velmorine/sdl/X11Window.cpp). SDL's
+# development files bring it wherever SDL has X.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  find_package(X11)
+endif()
+
 # GoogleTest for the tests and Google Benchmark for the benchmarks are
 # optional: what they are missing for is left out of the build.
 # (The Windows build brings GoogleTest built from its sources, see
