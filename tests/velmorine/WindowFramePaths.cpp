@@ -4,7 +4,7 @@
 // picture. This replays draw lists through two windows side by side, one
 // of 640x480 and one of 1280x960, reads every frame back from each, and
 // compares them pixel for pixel (but for the pixels whose centres lie
-// exactly on a draw's top or bottom edge; see OnHalfPixelEdge): a small
+// exactly on a draw's edge or between two of its texels; see UndecidedByGl): a small
 // list of its own (pictures placed at fractions of a pixel, stretched,
 // mirrored, tinted, half transparent, partly off the screen, and filled
 // rectangles), then the recordings given (VELMORINE_RECORD_DRAWS of the
@@ -14,6 +14,7 @@
 // usage: velmorine_window_frame_paths OUT_DIR [RECORDING ...]
 // Needs an X display; prints one line per draw list and exits 1 on a
 // difference.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -155,23 +156,36 @@ class Window {
     velmorine::InputState input_;
 };
 
-// A pixel whose centre lies exactly on the top or bottom edge of a draw
-// (a glyph placed at a half pixel): whether it is covered is the one thing
-// GL leaves to each implementation, and the frame texture, which GL keeps
-// upside down, is covered by the opposite rule from the window's. Such a
-// pixel may differ between the two ways; any other may not.
-bool OnHalfPixelEdge(const std::vector<RecordedDraw>& draws, int32_t x, int32_t y) {
-    const float centreX = float(x) + 0.5f;
-    const float centreY = float(y) + 0.5f;
+// Where GL leaves the outcome to each implementation's rounding: a pixel
+// whose centre lies on an edge of a draw (is it covered?), or inside a
+// stretched draw exactly between two texels (which one does nearest
+// sampling take?). The frame texture, which GL keeps upside down, is drawn
+// with its rows the other way round from the window's, so such a pixel
+// may come out differently in the two (Mesa 22 parts them at edges only,
+// Mesa 25 between texels too); no other may. "On" and "between" are exact
+// but for the rounding of the arithmetic here.
+bool UndecidedByGl(const std::vector<RecordedDraw>& draws, int32_t x, int32_t y) {
+    constexpr double kNear = 1e-6;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= kNear; };
+    const auto nearWhole = [&](double t) { return near(t, std::round(t)); };
+    const double cx = x + 0.5;
+    const double cy = y + 0.5;
     for (const RecordedDraw& d : draws) {
         if (d.kind != RecordedDraw::Kind::kPicture) {
             continue;
         }
-        const float left = float(d.destination.x);
-        const float top = float(d.destination.y);
-        const float right = left + float(d.destination.width);
-        const float bottom = top + float(d.destination.height);
-        if (centreX >= left && centreX <= right && (centreY == top || centreY == bottom)) {
+        const RectF& to = d.destination;
+        const double right = to.x + to.width;
+        const double bottom = to.y + to.height;
+        const bool acrossX = cx >= to.x - kNear && cx <= right + kNear;
+        const bool acrossY = cy >= to.y - kNear && cy <= bottom + kNear;
+        if ((acrossX && (near(cy, to.y) || near(cy, bottom))) ||
+            (acrossY && (near(cx, to.x) || near(cx, right)))) {
+            return true;
+        }
+        if (acrossX && acrossY &&
+            (nearWhole((cx - to.x) / to.width * double(d.source.width)) ||
+             nearWhole((cy - to.y) / to.height * double(d.source.height)))) {
             return true;
         }
     }
@@ -180,7 +194,7 @@ bool OnHalfPixelEdge(const std::vector<RecordedDraw>& draws, int32_t x, int32_t 
 
 struct Difference {
     size_t pixels = 0;       // whose colour differs (the frame's alpha is not shown)
-    size_t unexplained = 0;  // of them, not on a half-pixel edge
+    size_t unexplained = 0;  // of them, where GL's rules decide (see UndecidedByGl)
 };
 
 Difference Compare(const std::vector<RecordedDraw>& draws, const Image& a, const Image& b) {
@@ -189,7 +203,7 @@ Difference Compare(const std::vector<RecordedDraw>& draws, const Image& a, const
         for (int32_t x = 0; x < a.width; ++x) {
             if (((a.At(x, y) ^ b.At(x, y)) & 0x00FFFFFFu) != 0) {
                 ++difference.pixels;
-                difference.unexplained += OnHalfPixelEdge(draws, x, y) ? 0 : 1;
+                difference.unexplained += UndecidedByGl(draws, x, y) ? 0 : 1;
             }
         }
     }
@@ -205,7 +219,7 @@ bool Compare(const std::string& name, const DrawRecording& list, const std::stri
     }
     size_t failed = 0;
     size_t blankFrames = 0;
-    size_t onEdges = 0;
+    size_t undecided = 0;
     for (size_t i = 0; i < list.frames.size(); ++i) {
         Image direct;
         Image throughTarget;
@@ -221,14 +235,14 @@ bool Compare(const std::string& name, const DrawRecording& list, const std::stri
         }
         blankFrames += blank ? 1 : 0;
         const Difference difference = Compare(list.frames[i], direct, throughTarget);
-        onEdges += difference.pixels - difference.unexplained;
+        undecided += difference.pixels - difference.unexplained;
         if (difference.unexplained != 0 && failed++ < 3) {
             const std::string stem = outDir + "/" + name + "-" + std::to_string(i + 1);
             velmorine::WritePng(stem + "-640x480.png", direct);
             velmorine::WritePng(stem + "-1280x960.png", throughTarget);
             std::printf(
                 "FAIL: %s, frame %zu: %zu pixels differ, %zu of them not on a draw's "
-                "half-pixel edge (%s-*.png)\n",
+                "edge or between two texels (%s-*.png)\n",
                 name.c_str(), i + 1, difference.pixels, difference.unexplained, stem.c_str());
         }
     }
@@ -238,8 +252,8 @@ bool Compare(const std::string& name, const DrawRecording& list, const std::stri
     }
     std::printf(
         "%s: %zu frames, %zu differ between the 640x480 window and the scaled window's "
-        "frame; %.1f pixels a frame lie on a half-pixel edge\n",
-        name.c_str(), list.frames.size(), failed, double(onEdges) / double(list.frames.size()));
+        "frame; %.1f pixels a frame on an edge or between two texels differ\n",
+        name.c_str(), list.frames.size(), failed, double(undecided) / double(list.frames.size()));
     return failed == 0;
 }
 

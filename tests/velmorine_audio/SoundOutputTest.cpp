@@ -226,6 +226,21 @@ TEST_F(SoundOutput, MusicStartsSoonAndLoopsSeamlessly) {
     }
 }
 
+// The sound closed while a tune plays and opened again at once: the new
+// device starts silent. The stopped tune's fade belonged to the closed
+// device's next buffer, which never came.
+TEST_F(SoundOutput, ASoundOpenedAgainStartsSilent) {
+    const std::string mid = Write("tune.mid", Tune());
+    ASSERT_TRUE(DirectSoundInit());
+    PlayMusic(mid.c_str(), 1);
+    ASSERT_TRUE(WaitForMusic(0.3)) << "the music did not start";
+    audio::Shutdown();
+    std::filesystem::remove(output_);
+    ASSERT_TRUE(DirectSoundInit());
+    const auto mix = MixFor(0.3);
+    EXPECT_LE(Peak(mix, 0, mix.size()), kSilence) << "the stopped tune sounds on the new device";
+}
+
 TEST_F(SoundOutput, MidiTuneWithoutLoopPlaysOnce) {
     const std::string mid = Write("tune.mid", Tune());
     ASSERT_TRUE(DirectSoundInit());

@@ -38,8 +38,8 @@ Sessions:
   display-rates
            animation frames held to 30 a second, then (in a browser of its
            own) with the frame limit off: 60 steps a second of page time,
-           and an arrow held scrolls the sky as far a second as on the
-           desktop
+           an arrow held scrolls the sky as far a second as on the
+           desktop, and a click quicker than a step fires
 """
 
 import base64
@@ -1084,13 +1084,17 @@ THIRTY_ANIMATION_FRAMES = """
 # Chromium's switches that let a page have animation frames as fast as it
 # takes them, as on a display faster than any there is.
 NO_FRAME_LIMIT = ('--disable-frame-rate-limit', '--disable-gpu-vsync')
-# The page time of each arrow key's press and release.
+# The page time of each key's and mouse button's press and release.
 KEY_TIMES = """
 (() => {
   window.galleryKeyTimes = [];
   for (const type of ['keydown', 'keyup'])
     window.addEventListener(type, (e) => {
       if (!e.repeat) galleryKeyTimes.push([e.type, e.key, performance.now()]);
+    }, true);
+  for (const type of ['mousedown', 'mouseup'])
+    window.addEventListener(type, (e) => {
+      galleryKeyTimes.push([e.type, e.button, performance.now()]);
     }, true);
 })();
 """
@@ -1158,6 +1162,23 @@ def one_display_rate(browser, url, game_dir, out_dir, checks, where, before_load
                 f'{where}: the right arrow scrolls the sky as far a second as on the desktop',
                 f'{start - end} pixels in {held_s:.3f} s: {page:.1f} a second, the desktop '
                 f'{desktop} ({speed} a step); frame {number}, {differing:.3f} of the sky differs')
+    # A click quicker than a step still fires.
+    x, y = game_point(tab, 320, 200)
+    tab.mouse('mouseMoved', x, y)
+    tab.mouse('mousePressed', x, y, 'left', 1, 1)
+    tab.mouse('mouseReleased', x, y, 'left', 0, 1)
+    times = {(kind, key): at for kind, key, at in tab.evaluate('galleryKeyTimes')}
+    click_ms = times[('mouseup', 0)] - times[('mousedown', 0)]
+    sky_frame = sky.frame(end)
+    deadline = time.monotonic() + SLOW_MACHINE_S
+    while True:
+        number, shot = latest_capture(tab, out_dir, prefix, after=number)
+        shown = L.bullets_shown(shot, sky_frame)
+        if shown.count(True) != 5 or time.monotonic() > deadline:
+            break
+    checks.that(shown.count(True) == 4 and click_ms < 1000 / 60,
+                f'{where}: a click quicker than a step fires',
+                f'the button down for {click_ms:.1f} ms; frame {number}: {shown}')
     press(tab, 'Escape')
     tab.wait_for("galleryPage.state === 'ended'", SLOW_MACHINE_S)
     tab.close()

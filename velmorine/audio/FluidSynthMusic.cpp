@@ -72,7 +72,8 @@ constexpr int kChannels = 32;
 constexpr int kPolyphony = 128;
 // How long the loader waits for the device's thread to fade a stopped tune
 // out (the next buffer, 23 ms at most) before it deletes the player anyway:
-// when the device is closed, nothing renders and nothing is heard.
+// a device that has stopped asking for buffers renders nothing and nothing
+// is heard (a closed one says so at once: DeviceClosed).
 constexpr auto kFadeWait = std::chrono::milliseconds(200);
 // A stopped tune's effects are rendered away until they stay below a
 // quarter of the 16-bit output's smallest step, for at most this many
@@ -149,6 +150,14 @@ class FluidSynthMusic final : public MusicRoute {
         if (!sounding) {
             fadedOut_.store(stops, std::memory_order_release);
         }
+    }
+
+    // The device's thread has ended, so what it alone touches is the
+    // caller's now.
+    void DeviceClosed() override {
+        fading_ = false;
+        fadedOut_.store(stops_.load(std::memory_order_acquire), std::memory_order_release);
+        wake_.notify_all();
     }
 
     bool IsSounding() const override { return sounding_.load(std::memory_order_acquire); }
@@ -421,7 +430,7 @@ class FluidSynthMusic final : public MusicRoute {
     // thread has faded out.
     std::atomic<uint64_t> stops_{0};
     std::atomic<uint64_t> fadedOut_{0};
-    // Only on the device's thread.
+    // Only on the device's thread (and on the caller's once it has ended).
     bool fading_ = false;
 };
 

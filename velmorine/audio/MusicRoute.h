@@ -31,6 +31,11 @@ class MusicRoute {
     // interleaved stereo frames (1.0: full scale). A route whose music does
     // not pass through the engine's mix adds nothing.
     virtual void Render(float* stereo, size_t frames) = 0;
+    // After Stop, once the sound device is closed (its thread has ended):
+    // the buffer that would have faded the stopped tune out never comes, and
+    // the next device starts silent. A route whose music does not pass
+    // through the engine's mix has nothing to do.
+    virtual void DeviceClosed() {}
     // True once the tune last asked for sounds (until it is stopped or
     // replaced), false while it is still being made ready.
     virtual bool IsSounding() const = 0;

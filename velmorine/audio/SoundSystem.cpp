@@ -143,7 +143,12 @@ void Release(Sound& sound) {
         // Nothing the callback reads goes before the device is closed: the
         // voices read the samples until then.
         sound.music->Stop();
+        // The library keeps its post-mix callback across closing and
+        // opening the device: the next device would call it before its
+        // output stage is made.
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
+        sound.music->DeviceClosed();
     }
     for (Mix_Chunk* chunk : sound.samples.TakeAll()) {
         if (chunk != nullptr) {
