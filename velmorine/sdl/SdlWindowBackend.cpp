@@ -114,6 +114,7 @@ class SdlWindowBackend final : public SdlRendererBackend {
     void Close() override;
     bool PollEvents(InputState& input) override;
     PadState ReadPads() override { return gamepads_.Read(); }
+    void GatherEvents() override { SDL_PumpEvents(); }
     bool ReadFrame(Image& frame) override;
     void Present() override;
     bool PresentWaitsForVsync() const override { return vsync_; }
