@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "velmorine/audio/AudioEnvironment.h"
@@ -37,6 +38,17 @@ std::vector<std::string> SoundFontsFromEnvironment() {
     };
     return SoundFontList(Environment(), exists);
 }
+
+#if defined(_WIN32)
+// The instruments the game folder carries for the music player (the patch
+// files of the web page's build, tools/windows-instruments.py), named from
+// the game's folder, which is the current directory. In a web page the
+// player finds the page's own at its default place, and elsewhere its own
+// default (or TIMIDITY_CFG) is taken.
+constexpr const char* kInstruments = "data/sound/instruments/instruments.cfg";
+#else
+constexpr const char* kInstruments = "";
+#endif
 
 struct Mixing {
     SoundBackend::Render render = nullptr;
@@ -111,8 +123,18 @@ class SdlMixerBackend final : public SoundBackend {
         return frames;
     }
 
+    // The platform's own route, or the one VELMORINE_MUSIC names.
     std::unique_ptr<MusicRoute> MakeMusic(int sampleRate) override {
-        return MakeMusicRoute(sampleRate, SoundFontsFromEnvironment());
+        MusicRouteSetup setup{sampleRate, SoundFontsFromEnvironment(), kInstruments, {}, {}};
+        const std::string named = ChooseMusicRoute(Environment());
+        if (!named.empty()) {
+            if (auto route = MakeMusicRoute(named, setup)) {
+                return route;
+            }
+            std::fprintf(stderr, "Velmorine: no music route \"%s\"; the music plays on the %s\n",
+                         named.c_str(), MusicRoutes().front().name);
+        }
+        return MusicRoutes().front().make(std::move(setup));
     }
 
   private:
