@@ -2,7 +2,8 @@
 // tune itself and plays it on its built-in synthesiser of instrument patch
 // files, outside the engine's mix. The system's MIDI devices are never
 // opened: the Windows and web builds of the library are made without its
-// route to them, and a system's build is told not to use it.
+// route to them, and a system's build is told not to use it (the backend
+// sets that when it opens the device, SdlMixerBackend.cpp).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -12,6 +13,17 @@
 
 namespace velmorine::audio {
 namespace {
+
+#if defined(_WIN32)
+// The instruments the game folder carries (the patch files of the web
+// page's build, tools/windows-instruments.py), named from the game's folder,
+// which is the current directory. In a web page the player finds the
+// page's own at its default place, and elsewhere it takes its own default
+// (or TIMIDITY_CFG).
+constexpr const char* kInstruments = "data/sound/instruments/instruments.cfg";
+#else
+constexpr const char* kInstruments = "";
+#endif
 
 // Why the player took no tune: where its instruments cannot be read, that.
 std::string WhyNotLoaded(const std::string& instruments) {
@@ -40,12 +52,6 @@ class MixerMusic final : public MusicRoute {
         if (!instruments_.empty()) {
             Mix_SetTimidityCfg(instruments_.c_str());
         }
-        // Where the library can also play MIDI on the FluidSynth
-        // synthesiser (the system's build of it), the player still plays on
-        // its built-in one and the instrument patches, as it does where it
-        // has nothing else.
-        SDL_SetHint("SDL_MIXER_DISABLE_FLUIDSYNTH", "1");
-        SDL_SetHint("SDL_MIXER_DISABLE_NATIVEMIDI", "1");
         // Without MIDI support only the music is lost; Play says so.
         Mix_Init(MIX_INIT_MID);
         Mix_VolumeMusic(kMusicVolume);
@@ -100,6 +106,10 @@ class MixerMusic final : public MusicRoute {
 };
 
 }  // namespace
+
+std::string PlayerInstruments() {
+    return kInstruments;
+}
 
 // The player reads its own instruments: no soundfont.
 std::unique_ptr<MusicRoute> MakePlayerMusic(MusicRouteSetup setup) {

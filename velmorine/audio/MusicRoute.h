@@ -92,6 +92,11 @@ std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::stri
                                            WhileLoading whileLoading = {},
                                            WhileRendering whileRendering = {});
 
+// The instrument patches' configuration the platform's player plays on
+// (MusicRouteSetup::instruments): the game folder's on Windows, else none
+// (the player's own choice).
+std::string PlayerInstruments();
+
 // Each route on its own.
 std::unique_ptr<MusicRoute> MakeSynthesiserMusic(MusicRouteSetup setup);
 std::unique_ptr<MusicRoute> MakePlayerMusic(MusicRouteSetup setup);

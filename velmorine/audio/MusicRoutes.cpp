@@ -7,11 +7,11 @@ namespace velmorine::audio {
 namespace {
 
 // The platform's own route first.
-constexpr std::array kRoutes{
+constexpr std::array kRoutes {
 #if defined(VELMORINE_SYNTHESISER_MUSIC)
     MusicRouteEntry{"synthesiser", MakeSynthesiserMusic},
 #endif
-    MusicRouteEntry{"player", MakePlayerMusic},
+        MusicRouteEntry{"player", MakePlayerMusic},
 };
 
 }  // namespace
@@ -32,8 +32,8 @@ std::unique_ptr<MusicRoute> MakeMusicRoute(std::string_view name, MusicRouteSetu
 std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
                                            WhileLoading whileLoading,
                                            WhileRendering whileRendering) {
-    return kRoutes.front().make(MusicRouteSetup{sampleRate, std::move(soundFonts), {},
-                                                std::move(whileLoading),
+    return kRoutes.front().make(MusicRouteSetup{sampleRate, std::move(soundFonts),
+                                                PlayerInstruments(), std::move(whileLoading),
                                                 std::move(whileRendering)});
 }
 

@@ -39,17 +39,6 @@ std::vector<std::string> SoundFontsFromEnvironment() {
     return SoundFontList(Environment(), exists);
 }
 
-#if defined(_WIN32)
-// The instruments the game folder carries for the music player (the patch
-// files of the web page's build, tools/windows-instruments.py), named from
-// the game's folder, which is the current directory. In a web page the
-// player finds the page's own at its default place, and elsewhere its own
-// default (or TIMIDITY_CFG) is taken.
-constexpr const char* kInstruments = "data/sound/instruments/instruments.cfg";
-#else
-constexpr const char* kInstruments = "";
-#endif
-
 struct Mixing {
     SoundBackend::Render render = nullptr;
     void* state = nullptr;
@@ -67,6 +56,12 @@ class SdlMixerBackend final : public SoundBackend {
   public:
     bool Open(int sampleRate, size_t bufferFrames, std::string* why) override {
         UseDriverFromEnvironment();
+        // The music player plays on the library's built-in synthesiser and
+        // the instrument patches, never on FluidSynth or the system's MIDI
+        // devices where a system's build of the library has them. Set
+        // before the device's thread starts, which reads the hints.
+        SDL_SetHint("SDL_MIXER_DISABLE_FLUIDSYNTH", "1");
+        SDL_SetHint("SDL_MIXER_DISABLE_NATIVEMIDI", "1");
         bool started = false;
         bool opened = false;
         {
@@ -75,8 +70,8 @@ class SdlMixerBackend final : public SoundBackend {
             const QuietStandardError quiet;
             started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
             // Always opened so: the library converts for the hardware.
-            opened = started && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2,
-                                                    int(bufferFrames), nullptr, 0) == 0;
+            opened = started && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, int(bufferFrames),
+                                                    nullptr, 0) == 0;
         }
         if (!started) {
             *why = std::string("cannot start audio (") + SDL_GetError() + ")";
@@ -125,7 +120,7 @@ class SdlMixerBackend final : public SoundBackend {
 
     // The platform's own route, or the one VELMORINE_MUSIC names.
     std::unique_ptr<MusicRoute> MakeMusic(int sampleRate) override {
-        MusicRouteSetup setup{sampleRate, SoundFontsFromEnvironment(), kInstruments, {}, {}};
+        MusicRouteSetup setup{sampleRate, SoundFontsFromEnvironment(), PlayerInstruments(), {}, {}};
         const std::string named = ChooseMusicRoute(Environment());
         if (!named.empty()) {
             if (auto route = MakeMusicRoute(named, setup)) {
