@@ -202,7 +202,8 @@ void FrameLoop::TellDamagedFiles() {
 }
 
 void FrameLoop::HoldClock() {
-    if (heldSinceMs_ < 0) {  // held already: from the first hold
+    // A hold while held already changes nothing: it counts from the first.
+    if (heldSinceMs_ < 0) {
         heldSinceMs_ = backend_->WallClockMs();
     }
 }
