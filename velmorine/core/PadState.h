@@ -31,15 +31,8 @@ enum class PadButton {
 inline constexpr size_t kPadButtonCount = size_t(PadButton::kCount);
 using PadButtons = EnumBits<PadButton>;
 
-enum class PadAxis {
-    kLeftX,
-    kLeftY,
-    kRightX,
-    kRightY,
-    kLeftTrigger,
-    kRightTrigger,
-    kCount,  // the number of axes, no axis
-};
+// kCount: the number of axes, no axis.
+enum class PadAxis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger, kCount };
 inline constexpr size_t kPadAxisCount = size_t(PadAxis::kCount);
 
 // A stick's deflection: -1..1 on each axis, x to the right, y downwards.
