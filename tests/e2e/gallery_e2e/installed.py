@@ -80,12 +80,11 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     icons = {os.path.join("share/icons/hicolor", name)
              for name in listing(os.path.join(build_dir, "icons", "hicolor"))}
     expected = {os.path.join(GAME, name) for name in listing(game_dir)} | icons | {LAUNCHER, ENTRY}
-    shutil.rmtree(out_dir, ignore_errors=True)
     # A space in the prefix: the menu entry must quote its command.
-    prefix = os.path.join(out_dir, "my prefix")
-    if not installing.install(checks, cmake, build_dir, prefix, expected,
-                              "the prefix holds the game folder in lib/sky-gallery, the launcher, "
-                              "the menu entry and the icon in every size"):
+    prefix = installing.install(checks, cmake, build_dir, out_dir, "my prefix", expected,
+                                "the prefix holds the game folder in lib/sky-gallery, the "
+                                "launcher, the menu entry and the icon in every size")
+    if prefix is None:
         return
     folder = os.path.join(prefix, GAME)
     checks.that({"Launcher.exe", "Velmorine.dll", "setup.ini", "icon.bmp", "data/font.dft"} <=

@@ -9,7 +9,6 @@ zip unpacked into an empty folder."""
 
 import os
 import re
-import shutil
 import zipfile
 
 from . import installing
@@ -65,11 +64,10 @@ def check_readme_text(checks, data, version, folder_name):
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     game_dir = os.path.join(build_dir, "game")
     expected = listing(game_dir) | {"README.txt"}
-    shutil.rmtree(out_dir, ignore_errors=True)
-    prefix = os.path.join(out_dir, "prefix")
-    if not installing.install(checks, cmake, build_dir, prefix, expected,
-                              "the installed folder holds exactly the game folder's files and "
-                              "README.txt"):
+    prefix = installing.install(checks, cmake, build_dir, out_dir, "prefix", expected,
+                                "the installed folder holds exactly the game folder's files "
+                                "and README.txt")
+    if prefix is None:
         return
     newcomer.play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
 

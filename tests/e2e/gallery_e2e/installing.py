@@ -1,9 +1,10 @@
 """What the sessions of the installed game share, on Linux and on Windows:
-the files below a folder, `cmake --install` into a prefix that must then
-hold exactly the files wanted, `cpack` making the one archive, and the
+the files below a folder, `cmake --install` into a fresh prefix that must
+then hold exactly the files wanted, `cpack` making the one archive, and the
 archive's tree in one top folder."""
 
 import os
+import shutil
 import subprocess
 
 
@@ -20,18 +21,21 @@ def missing_and_extra(wanted, found):
     return f"missing {sorted(wanted - found)}, extra {sorted(found - wanted)}"
 
 
-def install(checks, cmake, build_dir, prefix, expected, what):
-    """Installs the build into prefix and checks that the prefix holds
-    exactly the files expected (what says which those are); False when the
-    install fails."""
+def install(checks, cmake, build_dir, out_dir, prefix_name, expected, what):
+    """Empties out_dir and installs the build into the prefix prefix_name
+    in it, and checks that the prefix holds exactly the files expected
+    (what says which those are): the prefix, or None when the install
+    fails."""
+    shutil.rmtree(out_dir, ignore_errors=True)
+    prefix = os.path.join(out_dir, prefix_name)
     installing = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
                                 capture_output=True, text=True)
     if not checks.that(installing.returncode == 0, "cmake --install succeeds",
                        installing.stderr.strip()[-300:]):
-        return False
+        return None
     installed = listing(prefix)
     checks.that(installed == expected, what, missing_and_extra(expected, installed))
-    return True
+    return prefix
 
 
 def pack(checks, cpack, build_dir, packages, options, ending, kind, what, named=""):
