@@ -78,16 +78,19 @@ cat >"$machine/sources.list" <<'LIST'
 deb [arch=amd64] http://archive.example/one stable main
 deb-src http://archive.example/one stable main
 LIST
-cat >"$machine/sources.list.d/archive.sources" <<'SOURCES'
-Types: deb
-URIs: http://archive.example/two
+# An entry whose key is written into it: its deb-src entry is the same
+# but for its type.
+keyed_entry='URIs: http://archive.example/two
 Suites: stable stable-updates
 Components: main
 Signed-By:
  -----BEGIN PGP PUBLIC KEY BLOCK-----
  .
  made up
- -----END PGP PUBLIC KEY BLOCK-----
+ -----END PGP PUBLIC KEY BLOCK-----'
+cat >"$machine/sources.list.d/archive.sources" <<SOURCES
+Types: deb
+$keyed_entry
 
 # turned off
 Types: deb
@@ -128,16 +131,8 @@ while read -r call; do
 done <"$STUB_CALLS"
 [ "$(grep -c '^apt-get update:' "$STUB_CALLS")" -eq 1 ] || fail "the first run did not update the own index once"
 grep -q '^apt-get source:' "$STUB_CALLS" || fail "the first run fetched nothing"
-expected_entries='Types: deb-src
-URIs: http://archive.example/two
-Suites: stable stable-updates
-Components: main
-Signed-By:
- -----BEGIN PGP PUBLIC KEY BLOCK-----
- .
- made up
- -----END PGP PUBLIC KEY BLOCK-----'
-[ "$(cat "$own/sources.list.d/derived.sources")" = "$expected_entries" ] ||
+[ "$(cat "$own/sources.list.d/derived.sources")" = "Types: deb-src
+$keyed_entry" ] ||
   fail "derived deb822 entries: $(cat "$own/sources.list.d/derived.sources")"
 [ "$(cat "$own/sources.list")" = "deb-src [arch=amd64] http://archive.example/one stable main
 deb-src http://archive.example/three stable contrib" ] ||
