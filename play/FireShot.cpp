@@ -44,6 +44,10 @@ HitRect FireRect(int row) {
     return {ScreenX(FireTable, row), CellInt(FireTable, FireColumn::Y, row), size, size};
 }
 
+// A field of one of the game's records (the sample set, the settings).
+template <class Record, class Value>
+using FieldOf = Value Record::*;
+
 // What a shot can hit, in the order it tries them: skulls before cacos
 // before fires, whatever is drawn on top. Each kind gives its table, the
 // rectangle a row is hit in, the death row it leaves (the column kept as its
@@ -53,8 +57,8 @@ struct TargetKind {
     HitRect (*rectOf)(int row);
     int32_t deathKind;
     int extraColumn;
-    uint32_t SampleSetRecord::*deathSample;
-    int32_t SettingsRecord::*score;
+    FieldOf<SampleSetRecord, uint32_t> deathSample;
+    FieldOf<SettingsRecord, int32_t> score;
 };
 
 constexpr int NoExtra = -1;

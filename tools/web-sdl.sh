@@ -77,7 +77,7 @@ cd "$mixer_src"
 emar rcs "$prefix/lib/libSDL2_mixer.a" "$work"/mixer/*.o
 cp include/SDL_mixer.h "$prefix/include/SDL2/"
 
-# How CMake finds them: a package file for SDL2 and pkg-config files for
+# How CMake finds them: a package file for each, and pkg-config files for
 # both, as the system's development packages have them.
 sdl_version=$(sed -n 's/^#define SDL_MAJOR_VERSION *//p; s/^#define SDL_MINOR_VERSION *//p; s/^#define SDL_PATCHLEVEL *//p' \
   "$prefix/include/SDL2/SDL_version.h" | paste -sd.)
@@ -93,6 +93,23 @@ if(NOT TARGET SDL2::SDL2)
     INTERFACE_INCLUDE_DIRECTORIES "\${_sdl2_prefix}/include/SDL2")
 endif()
 CMAKE
+mixer_version=$(basename "$mixer_src" | sed 's/^libsdl2-mixer-//; s/+.*//')
+mkdir -p "$prefix/lib/cmake/SDL2_mixer"
+cat >"$prefix/lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake" <<CMAKE
+# SDL2_mixer $mixer_version built for the web by tools/web-sdl.sh (WAV, MIDI
+# through Timidity). A package file of its own, as for SDL2: the emscripten
+# toolchain of Debian 13 points pkg-config at its own folders again once the
+# project's languages are enabled, so pkg-config would not find it there.
+set(SDL2_mixer_VERSION $mixer_version)
+get_filename_component(_sdl2_mixer_prefix "\${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET SDL2_mixer::SDL2_mixer)
+  add_library(SDL2_mixer::SDL2_mixer STATIC IMPORTED)
+  set_target_properties(SDL2_mixer::SDL2_mixer PROPERTIES
+    IMPORTED_LOCATION "\${_sdl2_mixer_prefix}/lib/libSDL2_mixer.a"
+    INTERFACE_INCLUDE_DIRECTORIES "\${_sdl2_mixer_prefix}/include/SDL2"
+    INTERFACE_LINK_LIBRARIES SDL2::SDL2)
+endif()
+CMAKE
 cat >"$prefix/lib/pkgconfig/sdl2.pc" <<PC
 prefix=\${pcfiledir}/../..
 Name: sdl2
@@ -105,7 +122,7 @@ cat >"$prefix/lib/pkgconfig/SDL2_mixer.pc" <<PC
 prefix=\${pcfiledir}/../..
 Name: SDL2_mixer
 Description: SDL2_mixer for the web (WAV, MIDI through Timidity)
-Version: $(basename "$mixer_src" | sed 's/^libsdl2-mixer-//; s/+.*//')
+Version: $mixer_version
 Requires: sdl2
 Libs: -L\${prefix}/lib -lSDL2_mixer
 Cflags: -I\${prefix}/include/SDL2

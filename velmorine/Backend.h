@@ -42,6 +42,10 @@ class Backend {
     // What the gamepads hold, after PollEvents took or dropped pads; the
     // headless backend reads only the input script's pads.
     virtual PadState ReadPads() = 0;
+    // Between two steps, where no step reads the devices: lets their events
+    // gather for the next PollEvents (SDL looks at the gamepads only when
+    // asked), so that a pad button pressed and let go in between is kept.
+    virtual void GatherEvents() {}
 
     // Fills the 640x480 frame with black.
     virtual void ClearFrame() = 0;

@@ -123,7 +123,10 @@ bool FrameLoop::Turn() {
         owedDueMs_ = pacer_.NextDueMs() - double(stepsOwed_) * kFrameMs;
     }
     // Between two steps nothing is drawn: the display shows the last
-    // frame again.
+    // frame again. The devices' events gather for the next step.
+    if (stepsOwed_ == 0) {
+        backend_->GatherEvents();
+    }
     while (stepsOwed_ > 0) {
         --stepsOwed_;
         const double dueMs = owedDueMs_;

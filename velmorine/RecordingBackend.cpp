@@ -31,6 +31,7 @@ class RecordingBackend final : public Backend {
     }
     bool PollEvents(InputState& input) override { return inner_->PollEvents(input); }
     PadState ReadPads() override { return inner_->ReadPads(); }
+    void GatherEvents() override { inner_->GatherEvents(); }
 
     void ClearFrame() override {
         writer_.Clear();

@@ -31,3 +31,5 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${GALLERY_WEB_SDL_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${GALLERY_WEB_SDL_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(SDL2_DIR "${GALLERY_WEB_SDL_PREFIX}/lib/cmake/SDL2" CACHE PATH "SDL2's package file")
+set(SDL2_mixer_DIR "${GALLERY_WEB_SDL_PREFIX}/lib/cmake/SDL2_mixer" CACHE PATH
+  "SDL2_mixer's package file")

@@ -90,8 +90,16 @@ set_up_fault() {
       env_vars=()
       ;;
     no_display_server)
-      # the environment names a display that no server answers on
-      env_vars=(DISPLAY=:87)
+      # the environment names a display that no server answers on: the
+      # first from :87 with neither a socket file nor an abstract socket
+      # (which X clients try first, and which other programs' servers of
+      # this machine may hold)
+      local display=87
+      while [ -e "/tmp/.X11-unix/X$display" ] ||
+        grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix 2>/dev/null; do
+        display=$((display + 1))
+      done
+      env_vars=("DISPLAY=:$display")
       ;;
     no_audio_device)
       # the sound system's one driver finds no device to play on

@@ -51,6 +51,12 @@ struct Clock {
     double refreshMs = 1000.0 / 60.0;
     int presents = 0;
     std::vector<ButtonEvent> events;  // not yet reported, in time order
+    // A pad's button, down over [padDownAt, padUpAt); like SDL's pads it is
+    // looked at only when the events are read or gathered.
+    double padDownAt = -1;
+    double padUpAt = -1;
+    bool padSeenDown = false;
+    bool padTapped = false;  // seen going down since the last read
 };
 Clock* clock = nullptr;
 
@@ -64,10 +70,17 @@ class ClockBackend final : public Backend {
     bool Open(const BackendOptions&, std::string*) override { return true; }
     void Close() override {}
     // As the window's: the taps of the last read forgotten, then every
-    // event up to now, a press also kept as a tap.
+    // event up to now, a press also kept as a tap. The pad stands in the
+    // right mouse button.
     bool PollEvents(InputState& input) override {
         InputSource& device = input.Device();
         device.ClearTaps();
+        GatherEvents();
+        device.SetButton(MouseButton::kRight, clock->padSeenDown);
+        if (clock->padTapped) {
+            device.TapButton(MouseButton::kRight);
+            clock->padTapped = false;
+        }
         while (!clock->events.empty() && clock->events.front().at <= clock->now) {
             device.SetButton(MouseButton::kLeft, clock->events.front().down);
             if (clock->events.front().down) {
@@ -78,6 +91,11 @@ class ClockBackend final : public Backend {
         return true;
     }
     PadState ReadPads() override { return {}; }
+    void GatherEvents() override {
+        const bool down = clock->now >= clock->padDownAt && clock->now < clock->padUpAt;
+        clock->padTapped = clock->padTapped || (down && !clock->padSeenDown);
+        clock->padSeenDown = down;
+    }
     void ShowMessage(const std::string&, const std::string&) override {}
     bool MessageOpen() const override { return false; }
     void ClearFrame() override {}
@@ -115,6 +133,7 @@ void StartUp() {
 struct StepSeen {
     double engineMs;
     bool leftHeld;
+    bool rightHeld;  // the pad's button
 };
 std::vector<StepSeen> steps;
 FrameLoop* running = nullptr;
@@ -122,7 +141,8 @@ FrameLoop* running = nullptr;
 void Process() {
     clock->now += clock->stallInFrame;
     clock->stallInFrame = 0;
-    steps.push_back({running->Now(), running->Input().IsButtonHeld(MouseButton::kLeft)});
+    steps.push_back({running->Now(), running->Input().IsButtonHeld(MouseButton::kLeft),
+                     running->Input().IsButtonHeld(MouseButton::kRight)});
 }
 
 class FrameLoopPacing : public ::testing::Test {
@@ -258,6 +278,11 @@ struct Display {
     double hz;
     PresentWaits presentWaits;
     bool page;
+    // Where the beat starts, in refresh periods after a refresh, and how
+    // far each animation frame comes off its refresh, early and late in
+    // turn (as a browser's do).
+    double phase = 0.37;
+    double jitterMs = 0;
 };
 
 class DisplayRates : public FrameLoopPacing, public ::testing::WithParamInterface<Display> {};
@@ -278,7 +303,10 @@ TEST_P(DisplayRates, SixtyStepsASecond) {
     const Display display = GetParam();
     clock_.refreshMs = 1000.0 / display.hz;
     clock_.presentWaits = display.presentWaits;
-    clock_.now = NextRefresh(1000) + 0.37 * clock_.refreshMs;  // the beat off the refresh
+    // The start-up takes 250 ms, 15 refreshes of 60 Hz.
+    clock_.now = NextRefresh(1000) + display.phase * clock_.refreshMs - 250;
+    double refresh = NextRefresh(clock_.now + 250) - clock_.refreshMs;  // the first turn's
+    bool late = false;
     loop_.SetWokenByDisplay(display.page);
     ASSERT_TRUE(loop_.Start());
     std::vector<size_t> stepsAtTurn;  // the steps made by each turn
@@ -289,8 +317,13 @@ TEST_P(DisplayRates, SixtyStepsASecond) {
         const size_t before = steps.size();
         ASSERT_TRUE(loop_.Turn());
         stepsAtTurn.push_back(steps.size() - before);
-        if (display.page) {
-            clock_.now = NextRefresh(clock_.now);  // the next animation frame
+        if (display.page) {  // the next animation frame
+            refresh += clock_.refreshMs;
+            while (refresh < clock_.now) {  // refreshes missed
+                refresh += clock_.refreshMs;
+            }
+            late = !late;
+            clock_.now = std::max(clock_.now, refresh + (late ? 1 : -1) * display.jitterMs);
         } else {
             loop_.Pace();
         }
@@ -331,6 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Page, DisplayRates,
                          ::testing::Values(Display{"page at 30 Hz", 30, PresentWaits::kNot, true},
                                            Display{"page at 60 Hz", 60, PresentWaits::kNot, true},
+                                           Display{"page at 60 Hz, the beat on the refresh, "
+                                                   "frames 1 ms off it",
+                                                   60, PresentWaits::kNot, true, 0, 1},
                                            Display{"page at 90 Hz", 90, PresentWaits::kNot, true},
                                            Display{"page at 144 Hz", 144, PresentWaits::kNot, true},
                                            Display{"page at 240 Hz", 240, PresentWaits::kNot,
@@ -339,7 +375,9 @@ INSTANTIATE_TEST_SUITE_P(Page, DisplayRates,
 
 // On a display of 240 Hz in the page most turns make no step: a button
 // pressed and released between two steps, where no step reads the
-// devices, is seen held by the step after, and only by it.
+// devices, is seen held by the step after, and only by it; so is a pad's,
+// which is looked at only when asked, down for no more than one of the
+// turns between.
 TEST_F(FrameLoopPacing, ATapBetweenTwoStepsIsSeenByTheNextStep) {
     clock_.refreshMs = 1000.0 / 240;
     loop_.SetWokenByDisplay(true);
@@ -359,6 +397,18 @@ TEST_F(FrameLoopPacing, ATapBetweenTwoStepsIsSeenByTheNextStep) {
     EXPECT_FALSE(steps[9].leftHeld);
     EXPECT_TRUE(steps[10].leftHeld) << "the step after the tap";
     EXPECT_FALSE(steps[11].leftHeld);
+    // A refresh after the fourteenth step: the pad's button down from 2 ms
+    // before the next refresh to 2.5 ms after it, seen by that turn alone.
+    const double refresh = NextRefresh(clock_.now);
+    clock_.padDownAt = refresh - 2;
+    clock_.padUpAt = refresh + 2.5;
+    while (steps.size() < 17) {
+        ASSERT_TRUE(loop_.Turn());
+        clock_.now = NextRefresh(clock_.now);
+    }
+    EXPECT_FALSE(steps[13].rightHeld);
+    EXPECT_TRUE(steps[14].rightHeld) << "the step after the pad's tap";
+    EXPECT_FALSE(steps[15].rightHeld);
 }
 
 // The statistics line leaves out the time the clock stood still (the

@@ -2,14 +2,14 @@
 // window whose drawing surface is 640x480, or into its frame texture, which
 // is scaled into a window of any other size. Both must draw the same
 // picture. This replays draw lists through two windows side by side, one
-// of 640x480 and one of 1280x960, reads every frame back from each, and
+// of 640x480 and one of 1280x960, reads the frames back from each, and
 // compares them pixel for pixel (but for the pixels whose centres lie
-// exactly on a draw's edge or between two of its texels; see UndecidedByGl): a small
-// list of its own (pictures placed at fractions of a pixel, stretched,
-// mirrored, tinted, half transparent, partly off the screen, and filled
-// rectangles), then the recordings given (VELMORINE_RECORD_DRAWS of the
-// game). A frame that differs is written to
-// OUT_DIR as two PNG files.
+// exactly on a draw's edge or between two of its texels; see
+// UndecidedByGl): a small list of its own (pictures placed at fractions of
+// a pixel, stretched, mirrored, tinted, half transparent, partly off the
+// screen, and filled rectangles), then every other frame of the recordings
+// given (VELMORINE_RECORD_DRAWS of the game). A frame that differs is
+// written to OUT_DIR as two PNG files.
 //
 // usage: velmorine_window_frame_paths OUT_DIR [RECORDING ...]
 // Needs an X display; prints one line per draw list and exits 1 on a
@@ -210,8 +210,9 @@ Difference Compare(const std::vector<RecordedDraw>& draws, const Image& a, const
     return difference;
 }
 
-// Compares every frame of the list; true when all are alike.
-bool Compare(const std::string& name, const DrawRecording& list, const std::string& outDir) {
+// Compares every `step`th frame of the list; true when all are alike.
+bool Compare(const std::string& name, const DrawRecording& list, size_t step,
+             const std::string& outDir) {
     Window inWindow(list, 640, 480);
     Window scaled(list, 1280, 960);
     if (!inWindow.Ok() || !scaled.Ok()) {
@@ -220,7 +221,8 @@ bool Compare(const std::string& name, const DrawRecording& list, const std::stri
     size_t failed = 0;
     size_t blankFrames = 0;
     size_t undecided = 0;
-    for (size_t i = 0; i < list.frames.size(); ++i) {
+    size_t compared = 0;
+    for (size_t i = 0; i < list.frames.size(); i += step, ++compared) {
         Image direct;
         Image throughTarget;
         if (!inWindow.Frame(list.frames[i], direct) ||
@@ -246,14 +248,14 @@ bool Compare(const std::string& name, const DrawRecording& list, const std::stri
                 name.c_str(), i + 1, difference.pixels, difference.unexplained, stem.c_str());
         }
     }
-    if (blankFrames == list.frames.size()) {
+    if (blankFrames == compared) {
         std::printf("FAIL: %s: every frame read back black\n", name.c_str());
         return false;
     }
     std::printf(
         "%s: %zu frames, %zu differ between the 640x480 window and the scaled window's "
         "frame; %.1f pixels a frame on an edge or between two texels differ\n",
-        name.c_str(), list.frames.size(), failed, double(undecided) / double(list.frames.size()));
+        name.c_str(), compared, failed, double(undecided) / double(compared));
     return failed == 0;
 }
 
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string outDir = argv[1];
-    bool alike = Compare("own-list", OwnDrawList(), outDir);
+    bool alike = Compare("own-list", OwnDrawList(), 1, outDir);
     for (int i = 2; i < argc; ++i) {
         std::string error;
         const auto recording = velmorine::ReadDrawRecording(argv[i], &error);
@@ -274,7 +276,8 @@ int main(int argc, char** argv) {
             alike = false;
             continue;
         }
-        alike = Compare("recording-" + std::to_string(i - 1), *recording, outDir) && alike;
+        // Every other frame: a game's frames change little from one to the next.
+        alike = Compare("recording-" + std::to_string(i - 1), *recording, 2, outDir) && alike;
     }
     return alike ? 0 : 1;
 }

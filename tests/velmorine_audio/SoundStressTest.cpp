@@ -1,9 +1,10 @@
 // The sound entry points from the frame thread without pause while the
 // device's thread renders: samples started, tunes started, replaced and
 // stopped, a thousand times. SDL's disk driver renders a buffer every
-// millisecond into nothing. A fault shows as a crash, a failed check of a
-// build with assertions, or a report of the thread or address sanitizer;
-// the test asserts nothing about timing.
+// millisecond into a file of the test's own folder (SDL 2.30 and later take
+// only a regular file or a pipe there, not /dev/null). A fault shows as a
+// crash, a failed check of a build with assertions, or a report of the
+// thread or address sanitizer; the test asserts nothing about timing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +35,8 @@ TEST(SoundStress, PlayingStoppingAndReplacingWhileTheDeviceRenders) {
                                  write("high.mid", MidiBytes(0, {84, 88, 91}, 1))};
     const std::string click = write("click.wav", WavBytes(Tone(880, 6000, 0.05, 44100), 44100));
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    const std::string output = (dir / "output.raw").string();
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     unsetenv("VELMORINE_HEADLESS");
     ASSERT_TRUE(DirectSoundInit());

@@ -13,9 +13,9 @@ music volume the engine sets (kMusicVolume of MixerMusic.cpp). Both are
 taken from their first sound for the same length of time and compared in
 quarters of a second, the tune's beat: the level of the whole, and the
 level of every quarter, within 1 dB of the page's, so that a note missing,
-an instrument off, a tempo that drifts or music that starts late shows. A
-file's figures are printed for each side. Skipped (77) when the Linux
-build's renderer is not built."""
+an instrument off, a tempo that drifts or a wrong volume shows. Both
+sides' levels are printed. Skipped (77) when the Linux build's renderer is
+not built."""
 
 import argparse
 import array

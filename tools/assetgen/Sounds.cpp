@@ -75,12 +75,10 @@ Signal Hurt() {
                         [](float t) { return std::min(1.0f, t / 0.015f) * std::exp(-t * 5.0f); });
     Signal breath = Shaped(WhiteNoise(0.38f, rng), Hit(0.01f, 0.08f));
     MixInto(voice, breath, 0.0f, 0.25f);
-    Signal out = BandPass(
-        voice, [](float t) { return 650.0f - 150.0f * t; }, 4.0f);
-    MixInto(out,
-            BandPass(
-                voice, [](float) { return 1100.0f; }, 5.0f),
-            0.0f, 0.6f);
+    auto firstFormant = [](float t) { return 650.0f - 150.0f * t; };
+    auto secondFormant = [](float) { return 1100.0f; };
+    Signal out = BandPass(voice, firstFormant, 4.0f);
+    MixInto(out, BandPass(voice, secondFormant, 5.0f), 0.0f, 0.6f);
     MixInto(out, LowPass(voice, [](float) { return 400.0f; }), 0.0f, 0.5f);
     return Saturated(out, 1.5f);
 }
@@ -156,10 +154,8 @@ Signal CacoSpit() {
                        WhiteNoise(0.12f, rng), [](float t) { return 400.0f + 6000.0f * t; }, 3.0f),
                    Hit(0.01f, 0.04f)),
             0.0f, 1.6f);
-    MixInto(out,
-            Tone(
-                0.1f, 1, [](float t) { return 220.0f - 600.0f * t; }, Hit(0.005f, 0.03f)),
-            0.0f, 0.7f);
+    auto hockPitch = [](float t) { return 220.0f - 600.0f * t; };
+    MixInto(out, Tone(0.1f, 1, hockPitch, Hit(0.005f, 0.03f)), 0.0f, 0.7f);
     MixInto(
         out,
         Shaped(LowPass(WhiteNoise(0.38f, rng), [](float t) { return 1800.0f - 3500.0f * t * t; }),

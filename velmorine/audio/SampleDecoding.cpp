@@ -1,10 +1,20 @@
 #include "velmorine/audio/SampleDecoding.h"
 
+#include <string>
+
 #include "velmorine/audio/ChunkLengths.h"
+#include "velmorine/audio/SampleCheck.h"
 
 namespace velmorine::audio {
 
 Mix_Chunk* DecodeSample(std::vector<uint8_t>& bytes) {
+    int deviceRate = 0;
+    Mix_QuerySpec(&deviceRate, nullptr, nullptr);
+    std::string why;
+    if (!CheckSampleFormat(bytes, deviceRate, &why)) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
     TrimChunkLengths(bytes);
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (in == nullptr) {

@@ -9,8 +9,9 @@
 
 namespace velmorine::audio {
 
-// Trims the chunk length fields first (see ChunkLengths.h); nullptr when no
-// decoder accepts the bytes, with the reason in SDL_GetError.
+// Checks the format first (see SampleCheck.h), then trims the chunk length
+// fields (see ChunkLengths.h); nullptr when the check or no decoder accepts
+// the bytes, with the reason in SDL_GetError.
 Mix_Chunk* DecodeSample(std::vector<uint8_t>& bytes);
 
 }  // namespace velmorine::audio

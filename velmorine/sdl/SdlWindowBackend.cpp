@@ -4,7 +4,7 @@
 // kept (black bars on the sides or at the top and bottom). When it is the
 // frame's own size, as the window opens, that copy would only repeat the
 // frame pixel for pixel, at the price of a second pass over every pixel
-// (with a renderer that draws in software, a third of the frame's cost):
+// (with a renderer that draws in software, two fifths of the frame's cost):
 // the frame is then drawn straight into the window.
 #include <algorithm>
 #include <cmath>
@@ -114,6 +114,7 @@ class SdlWindowBackend final : public SdlRendererBackend {
     void Close() override;
     bool PollEvents(InputState& input) override;
     PadState ReadPads() override { return gamepads_.Read(); }
+    void GatherEvents() override { SDL_PumpEvents(); }
     bool ReadFrame(Image& frame) override;
     void Present() override;
     bool PresentWaitsForVsync() const override { return vsync_; }

@@ -3,11 +3,12 @@
 // frames, and never returns. The turn makes the steps due by then, 60 a
 // second whatever the display's rate: on a display faster than 60 Hz most
 // animation frames make none and draw nothing (the page shows the last
-// frame again), on one of 30 Hz each makes two. When the game quits, the run finishes, the sound
-// stops and the program ends, as it would through its own ending on the desktop (the page's process
-// list holds the game alone); the page then shows the end. The browser draws no frames for a hidden
-// tab: the clock stands still meanwhile, and the game goes on from where it was when the tab is
-// shown.
+// frame again), on one of 30 Hz each makes two. When the game quits, the
+// run finishes, the sound stops and the program ends, as it would through
+// its own ending on the desktop (the page's process list holds the game
+// alone); the page then shows the end. The browser draws no frames for a
+// hidden tab: the clock stands still meanwhile, and the game goes on from
+// where it was when the tab is shown.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

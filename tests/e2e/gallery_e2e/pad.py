@@ -186,12 +186,7 @@ def lost_script():
 
 
 def check_lost_game(game, checks):
-    # Without the tune: under wine, the Windows build's second start of it
-    # (wine's MIDI stream opened again, at the new game) may crash inside
-    # wine's winmm once the program has written to standard error, as the
-    # line of the pad taken does. The restart of the music is not what this
-    # session plays.
-    game.set_settings({**lost_game.SETTINGS, "Music": 0})
+    game.set_settings(lost_game.SETTINGS)
     prompt_frame = lost_game.RESTART - 1
     captures = (1, prompt_frame, *lost_game.AFTER_RESTART)
     result = game.run(lost_script(), capture=captures, quit_after=lost_game.LIMIT)

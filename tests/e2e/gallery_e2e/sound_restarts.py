@@ -16,14 +16,14 @@ from .window import SKIPPED, start_x_server, tool_missing
 
 SETTINGS = {
     **LOST_GAME_SETTINGS,
-    "speed": 8,            # cacos rise fast: a game lasts some 80 to 130 frames
+    "speed": 8,            # cacos rise fast: a game lasts some 80 to 250 steps
     "GameOverTime": 16,    # a frame for each step of the game-over sequence
     "sound": 1,
     "Music": 1,
 }
 PARK = (400, 100)
-EVERY = 5                  # frames between captures
-QUIT_AT = 600              # Esc: ten seconds at 60 frames a second
+EVERY = 10                 # steps between captures (a lost game shows "0" for 12 or more)
+QUIT_AT = 900              # Esc: 15 seconds at 60 steps a second (some 6 games)
 RESTARTS = 3               # at least
 # Y, held for two frames, every 20 frames: at a prompt it starts a new
 # game, in play it does nothing.
@@ -51,14 +51,14 @@ def run(game_dir, out_dir, checks):
             other_lines = [line for line in result.stderr_lines()
                            if not DISK_DRIVER_NOTICE.match(line)]
             frames = result.stats.get("frames")
-            # The window's frames keep pace with the display, the game's steps
-            # with the clock: Esc, read on its step, ends it within a few frames.
-            if not checks.that(result.exit_code == 0 and not other_lines and frames is not None and
-                               QUIT_AT - 10 <= frames <= QUIT_AT,
+            # Every step is captured, shown or not (a loaded machine shows
+            # fewer frames than the game makes steps): all of them up to Esc.
+            if not checks.that(result.exit_code == 0 and not other_lines and
+                               sorted(result.captures) == list(captures),
                                f"the window runs with sound until Esc at step {QUIT_AT}, "
                                "exit code 0, nothing on standard error but the disk driver's "
                                "notice",
-                               f"exit code {result.exit_code}, {frames} frames, last capture "
+                               f"exit code {result.exit_code}, {frames} frames shown, last capture "
                                f"{max(result.captures, default=None)}, stderr "
                                f"{result.stderr[-600:]!r}"):
                 return
@@ -72,7 +72,8 @@ def run(game_dir, out_dir, checks):
                     restarts, lost = restarts + 1, False
             checks.that(restarts >= RESTARTS,
                         f"Y at the restart prompt started a new game {RESTARTS} times or more",
-                        f"{restarts} new games in {len(health)} captures")
+                        f"{restarts} new games in {len(health)} captures; the health's digits "
+                        f"by capture: {''.join(str(g) for g in health)}")
             heard = os.path.getsize(sound_file) if os.path.exists(sound_file) else 0
             with open(sound_file, "rb") as f:
                 first_second = f.read(BYTES_PER_SECOND)

@@ -69,9 +69,15 @@ void PlayEachFound(const std::vector<velmorine::audio::PresetId>& found) {
 
 // The synthesiser loses a little memory of its own on some damaged fonts (its
 // callers cannot be seen past the library), which is its to fix: leaks are
-// matched by library, as for the other sound targets.
+// matched by library, as for the other sound targets. FluidSynth 2.4 and
+// later allocate through GLib, which is built without frame pointers, so the
+// stacks of its blocks end in GLib's allocator: GLib's libraries are matched
+// too.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfluidsynth.so\n";
+    return "leak:libfluidsynth.so\n"
+           "leak:libinstpatch-1.0.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n";
 }
 
 // The fuzzer looks for a leak after each input whose allocations and frees
