@@ -99,6 +99,7 @@ class ConfigLine:
 
     def __init__(self, text, folder, section, number=None, name=None, options=None):
         self.text = text.rstrip()
+        self.names_folder = text.split()[0] == 'dir'
         self.folder = folder  # the patch folder named last, or None
         self.section = section  # ('bank' or 'drumset', number), or None
         self.number = number  # a patch's program or drum note
@@ -133,6 +134,33 @@ def config_patches(path):
     """{(section, number): patch file path} of a configuration."""
     return {(line.section, line.number): line.patch_path()
             for line in read_config(path) if line.number is not None}
+
+
+def patch_folder(path):
+    """The patch folder the configuration names first."""
+    return next(line.folder for line in read_config(path) if line.names_folder)
+
+
+def staged_folder(out, timidity):
+    """Where stage_patches, staging under out, puts the patch files of the
+    configuration timidity: under out at the folder's own path, as the
+    page's file system holds them."""
+    return os.path.join(out, patch_folder(timidity).lstrip('/'))
+
+
+def config_lines(path, folder=None):
+    """The configuration's lines the player acts on, with folder for its
+    patch folder, or without one (for patch files that lie beside the
+    configuration) where folder is None."""
+    return [(f'dir {folder}' if line.names_folder else line.text)
+            for line in read_config(path) if folder is not None or not line.names_folder]
+
+
+def config_with_folder(path, folder, out):
+    """Writes to out the configuration with folder for its patch folder;
+    returns out."""
+    pathlib.Path(out).write_text('\n'.join(config_lines(path, folder)) + '\n')
+    return out
 
 
 def cut_patch(source, notes, drum, options):

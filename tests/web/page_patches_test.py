@@ -8,7 +8,7 @@ renders the tune with the staged files exactly as with the whole patch set,
 so that every note finds its instrument and the very sample it plays from
 the whole patch file; and, on small made-up patch files and tunes, which
 notes a tune plays, which sample the player takes and what a cut copy
-holds."""
+holds; and how a patch set's configuration reads."""
 
 import os
 import pathlib
@@ -188,6 +188,35 @@ class FixedNote(unittest.TestCase):
                     self.assertEqual([s.raw for s in gus_patch.read_samples(staged)], [wanted.raw])
 
 
+class Configuration(unittest.TestCase):
+    def test_one_reading_gives_the_patches_and_the_lines_with_another_folder(self):
+        text = ('# made up\n'
+                '0 before-any-section\n'
+                'dir /patches\n'
+                'bank 0\n'
+                '  0 piano amp=80 note=60\n'
+                '1\tstrings.pat\n'
+                'drumset 0\n'
+                '36 drums/kick\n')
+        with tempfile.TemporaryDirectory(prefix='gallery-config-') as work:
+            path = os.path.join(work, 'patches.cfg')
+            pathlib.Path(path).write_text(text, encoding='utf-8')
+            patches = stage_files.config_patches(path)
+            options = [line.options for line in stage_files.read_config(path) if line.number == 0]
+            beside = stage_files.config_lines(path)
+            moved = stage_files.config_lines(path, '/elsewhere')
+            folder = stage_files.staged_folder('/out', path)
+        self.assertEqual(patches, {(('bank', 0), 0): '/patches/piano.pat',
+                                   (('bank', 0), 1): '/patches/strings.pat',
+                                   (('drumset', 0), 36): '/patches/drums/kick.pat'})
+        self.assertEqual(options, [{'amp': '80', 'note': '60'}])
+        played = ['bank 0', '  0 piano amp=80 note=60', '1\tstrings.pat', 'drumset 0',
+                  '36 drums/kick']
+        self.assertEqual(beside, played)
+        self.assertEqual(moved, ['dir /elsewhere'] + played)
+        self.assertEqual(folder, '/out/patches')
+
+
 class StagedPatches(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -207,10 +236,9 @@ class StagedPatches(unittest.TestCase):
         very sample it plays from the whole patch."""
         if RENDERER is None:
             self.skipTest('no renderer of the tune (the default build\'s bench/web_tune_render)')
-        folder = next(line.folder for line in stage_files.read_config(self.staged) if line.folder)
         work = self.work.name
-        config = music_patches.config_with_folder(
-            self.staged, os.path.join(work, folder.lstrip('/')), os.path.join(work, 'staged.cfg'))
+        config = stage_files.config_with_folder(
+            self.staged, stage_files.staged_folder(work, self.staged), os.path.join(work, 'staged.cfg'))
         whole = music_patches.render(RENDERER, self.tune, PATCHES_CFG,
                                      os.path.join(work, 'whole.raw'))
         staged = music_patches.render(RENDERER, self.tune, config, os.path.join(work, 'staged.raw'))
