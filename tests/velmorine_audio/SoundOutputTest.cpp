@@ -241,6 +241,22 @@ TEST_F(SoundOutput, ASoundOpenedAgainStartsSilent) {
     EXPECT_LE(Peak(mix, 0, mix.size()), kSilence) << "the stopped tune sounds on the new device";
 }
 
+// The samples belong to the device they were loaded for: closed and opened
+// again, the sound forgets them, and handles count from the start again.
+TEST_F(SoundOutput, ASoundOpenedAgainForgetsTheSamplesOfTheLast) {
+    const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.2, 44100), 44100));
+    ASSERT_TRUE(DirectSoundInit());
+    const uint32_t before = LoadSample(wav.c_str(), 0, 0);
+    audio::Shutdown();
+    std::filesystem::remove(output_);
+    ASSERT_TRUE(DirectSoundInit());
+    PlaySample(before);
+    const auto mix = MixFor(0.3);
+    EXPECT_LE(Peak(mix, 0, mix.size()), kSilence) << "a sample of the closed device sounds";
+    ASSERT_TRUE(DirectSoundInit());
+    EXPECT_EQ(LoadSample(wav.c_str(), 0, 0), before) << "the handles did not start again";
+}
+
 TEST_F(SoundOutput, MidiTuneWithoutLoopPlaysOnce) {
     const std::string mid = Write("tune.mid", Tune());
     ASSERT_TRUE(DirectSoundInit());
