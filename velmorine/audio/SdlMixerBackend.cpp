@@ -63,8 +63,8 @@ class SdlMixerBackend final : public SoundBackend {
             const QuietStandardError quiet;
             started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
             // Always opened so: the library converts for the hardware.
-            opened = started && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2,
-                                                    int(bufferFrames), nullptr, 0) == 0;
+            opened = started && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, int(bufferFrames),
+                                                    nullptr, 0) == 0;
         }
         if (!started) {
             *why = std::string("cannot start audio (") + SDL_GetError() + ")";
