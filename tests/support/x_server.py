@@ -16,6 +16,9 @@ As a module: start(size) gives (server process, ":N"). As a program:
   x_server.py [--screen WxHxD] [--] COMMAND [ARG ...]
 runs COMMAND with DISPLAY set to a server of its own, ended afterwards, and
 exits with COMMAND's exit code;
+  x_server.py [--screen WxHxD] --report FILE
+writes ":N PID" (the display, the server's process id) to FILE once the
+server accepts clients, and runs until the server ends;
   x_server.py --free-display
 prints a display number that no server holds at this moment.
 """
@@ -33,6 +36,7 @@ import tempfile
 SOCKET_FOLDER = "/tmp/.X11-unix"
 START_TIMEOUT_S = 60
 ATTEMPTS = 20
+FREE_FROM = 5000
 _ABSTRACT = re.compile(r"@/tmp/\.X11-unix/X(\d+)$")
 
 
@@ -130,25 +134,34 @@ def start(size=(800, 600), depth=24):
 
 
 def _main(argv):
-    size, depth = (800, 600), 24
+    size, depth, report = (800, 600), 24, None
     while argv and argv[0].startswith("-"):
         option = argv.pop(0)
         if option == "--":
             break
         if option == "--free-display":
-            print(free_display())
+            # Far above the numbers servers take (this module's from 0 up,
+            # other tools' from 99), so none is likely to start on it soon.
+            print(free_display(FREE_FROM))
             return 0
         if option == "--screen" and argv:
             width, height, depth = (int(v) for v in argv.pop(0).split("x"))
             size = (width, height)
+        elif option == "--report" and argv:
+            report = argv.pop(0)
         else:
             print(f"usage: {sys.argv[0]} [--screen WxHxD] [--] COMMAND [ARG ...] | "
-                  "--free-display", file=sys.stderr)
+                  "[--screen WxHxD] --report FILE | --free-display", file=sys.stderr)
             return 2
-    if not argv:
+    if not argv and report is None:
         print("no command given", file=sys.stderr)
         return 2
     server, display = start(size, depth)
+    if report is not None:
+        with open(report + ".new", "w") as out:
+            out.write(f"{display} {server.pid}\n")
+        os.replace(report + ".new", report)
+        return server.wait()
     try:
         code = subprocess.run(argv, env=dict(os.environ, DISPLAY=display)).returncode
         return code if code >= 0 else 128 - code  # as a shell reports a signal
