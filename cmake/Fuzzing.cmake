@@ -25,13 +25,15 @@ set(GALLERY_FUZZ_DRIVER "${CMAKE_CURRENT_LIST_DIR}/fuzz-test.sh")
 # gallery_add_fuzzer(NAME name SOURCES a.cpp ... [LIBRARIES lib ...] CORPUS dir
 #                    [DICTIONARY file])
 # DICTIONARY: the words of the target's format, one a line, quoted (libFuzzer's
-# dictionary form), from which the fuzzer builds inputs.
+# dictionary form), from which the fuzzer builds inputs. The sources include
+# the project's headers from its top folder, as the libraries' do.
 function(gallery_add_fuzzer)
   cmake_parse_arguments(FZ "" "NAME;CORPUS;DICTIONARY" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT GALLERY_FUZZING)
     return()
   endif()
   add_executable(${FZ_NAME} ${FZ_SOURCES})
+  target_include_directories(${FZ_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${FZ_NAME} PRIVATE ${FZ_LIBRARIES})
   target_compile_options(${FZ_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${FZ_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -1,6 +1,6 @@
 // The binding module: loads the engine library at run time, binds its entry
-// points by name, and at the end terminates the copies of the game by
-// executable name and releases the library. It is the only part of the game
+// points by name, and at the end has the copies of the game terminated
+// (ProgramEnd.h) and releases the library. It is the only part of the game
 // that deals with the library as a file and the only one that shows
 // messages.
 #pragma once
@@ -44,26 +44,13 @@ bool LoadEngineLibrary(const char* fileName);
 // Looks every export name up in EngineLibrary and stores the result.
 void BindEngineEntryPoints();
 
-// Terminates every process whose executable file name matches (letter case
-// of a to z aside) and that is a copy of the game: the program's own process,
-// or one with the engine library Velmorine.dll loaded. Any other process of
-// that name, and one whose modules cannot be read, is left alone. Reports
-// the outcome of the last termination, false when nothing matched.
-// Terminating the program's own process ends it there.
-bool TerminateProcessesByName(const char* executableName);
-
-// The matching rule of TerminateProcessesByName: the file-name part of the
-// executable text (after its last backslash or colon), or else the whole
-// text, equals the name. Only the ASCII letters a to z are compared without
-// regard to case.
-bool ExecutableTextMatches(const char* executableText, const char* name);
-
 // The export names bound into EngineBinding, EngineEntryPointCount of them,
 // in declaration order.
 const char* const* EngineEntryPointNames();
 
 // Terminates the processes of that executable name (when the name is not
-// empty), then releases the engine library.
+// empty; TerminateProcessesByName in ProgramEnd.h), then releases the engine
+// library.
 void FreeEngineLibrary(const char* executableName);
 
 // How many entry points the game binds, and how many of them it calls (a

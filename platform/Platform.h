@@ -83,9 +83,8 @@ struct PROCESSENTRY32 {
 };
 static_assert(sizeof(PROCESSENTRY32) == 296);
 
-// The 8-bit module entry record. Only th32ProcessID, modBaseAddr,
-// modBaseSize, szModule (the file name) and szExePath (the whole path) are
-// filled in here.
+// The 8-bit module entry record. Only th32ProcessID, szModule (the file
+// name) and szExePath (the whole path) are filled in here.
 struct MODULEENTRY32 {
     DWORD dwSize;
     DWORD th32ModuleID;

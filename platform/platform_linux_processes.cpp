@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/HandleObject.h"
@@ -27,23 +27,18 @@ using platform::HandleObject;
 using platform::ObjectOf;
 
 // What CreateToolhelp32Snapshot hands out: the list, and where the walk is.
-struct ProcessSnapshot : HandleObject {
-    std::vector<ProcessInfo> processes;
+template <typename Item>
+struct ListSnapshot : HandleObject {
+    std::vector<Item> items;
     size_t next = 0;
 };
 
-// A file mapped into a process's memory, and the span of its mappings.
-struct ModuleInfo {
-    std::string path;
-    uintptr_t start;
-    uintptr_t end;
-};
+using ProcessSnapshot = ListSnapshot<ProcessInfo>;
 
-// What CreateToolhelp32Snapshot hands out for the modules of a process.
-struct ModuleSnapshot : HandleObject {
+// The modules of a process: the whole path of each file mapped into its
+// memory.
+struct ModuleSnapshot : ListSnapshot<std::string> {
     DWORD processId = 0;
-    std::vector<ModuleInfo> modules;
-    size_t next = 0;
 };
 
 // What OpenProcess hands out.
@@ -108,46 +103,58 @@ bool IsProcessId(const char* text, DWORD& id) {
     return value != 0 && value <= 0xFFFFFFFFul;
 }
 
-ProcessSnapshot* SnapshotOf(HANDLE handle) {
-    return ObjectOf<ProcessSnapshot>(handle);
-}
-
-BOOL FillEntry(ProcessSnapshot* snapshot, PROCESSENTRY32* entry) {
-    if (snapshot == nullptr || entry == nullptr || entry->dwSize < sizeof(PROCESSENTRY32) ||
-        snapshot->next >= snapshot->processes.size()) {
+// One step of Process32First/Next and Module32First/Next: the snapshot's
+// next item (its first when starting) written into the record by `fill`,
+// over a record cleared but for its size. FALSE for a handle of another
+// kind, a record too small, or the end of the list.
+template <typename Snapshot, typename Entry, typename Fill>
+BOOL WalkStep(HANDLE handle, Entry* entry, bool first, Fill fill) {
+    auto* snapshot = ObjectOf<Snapshot>(handle);
+    if (snapshot == nullptr) {
         return FALSE;
     }
-    const ProcessInfo& process = snapshot->processes[snapshot->next++];
+    if (first) {
+        snapshot->next = 0;
+    }
+    if (entry == nullptr || entry->dwSize < sizeof(Entry) ||
+        snapshot->next >= snapshot->items.size()) {
+        return FALSE;
+    }
+    const auto& item = snapshot->items[snapshot->next++];
     DWORD size = entry->dwSize;
-    std::memset(entry, 0, sizeof(PROCESSENTRY32));
+    std::memset(entry, 0, sizeof(Entry));
     entry->dwSize = size;
-    entry->th32ProcessID = process.id;
-    size_t length = std::min<size_t>(process.exeFile.size(), MAX_PATH - 1);
-    std::memcpy(entry->szExeFile, process.exeFile.data(), length);
-    entry->szExeFile[length] = '\0';
+    fill(*snapshot, item, *entry);
     return TRUE;
 }
 
-// Adds the mapping of one line of a memory map to the module of its file,
-// new at the end of the list. Lines read "start-end perms offset device
-// inode path", the path (which may hold spaces) missing for anonymous
-// memory and in brackets for the kernel's own areas.
-void AddMapping(const std::string& line, std::vector<ModuleInfo>& modules) {
-    uintmax_t start = 0;
-    uintmax_t end = 0;
+void FillProcessEntry(const ProcessSnapshot&, const ProcessInfo& process, PROCESSENTRY32& entry) {
+    entry.th32ProcessID = process.id;
+    size_t length = std::min<size_t>(process.exeFile.size(), MAX_PATH - 1);
+    std::memcpy(entry.szExeFile, process.exeFile.data(), length);
+    entry.szExeFile[length] = '\0';
+}
+
+void FillModuleEntry(const ModuleSnapshot& snapshot, const std::string& path,
+                     MODULEENTRY32& entry) {
+    entry.th32ProcessID = snapshot.processId;
+    std::snprintf(entry.szModule, sizeof entry.szModule, "%s", BaseName(path).c_str());
+    std::snprintf(entry.szExePath, sizeof entry.szExePath, "%s", path.c_str());
+}
+
+// Adds the file of one line of a memory map to the list, unless it is
+// listed already. Lines read "start-end perms offset device inode path", the
+// path (which may hold spaces) missing for anonymous memory and in brackets
+// for the kernel's own areas.
+void AddMappedFile(const std::string& line, std::vector<std::string>& paths) {
     int pathStart = 0;
-    if (std::sscanf(line.c_str(), "%jx-%jx %*s %*s %*s %*s %n", &start, &end, &pathStart) < 2 ||
-        pathStart == 0 || line.compare(static_cast<size_t>(pathStart), 1, "/") != 0) {
+    std::sscanf(line.c_str(), "%*x-%*x %*s %*s %*s %*s %n", &pathStart);
+    if (pathStart == 0 || line.compare(static_cast<size_t>(pathStart), 1, "/") != 0) {
         return;
     }
     std::string path = WithoutDeletedMark(line.substr(static_cast<size_t>(pathStart)));
-    auto known = std::find_if(modules.begin(), modules.end(),
-                              [&](const ModuleInfo& module) { return module.path == path; });
-    if (known == modules.end()) {
-        modules.push_back({path, static_cast<uintptr_t>(start), static_cast<uintptr_t>(end)});
-    } else {
-        known->start = std::min(known->start, static_cast<uintptr_t>(start));
-        known->end = std::max(known->end, static_cast<uintptr_t>(end));
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+        paths.push_back(std::move(path));
     }
 }
 
@@ -160,27 +167,9 @@ HANDLE SnapshotModules(DWORD processId) {
     auto* snapshot = new ModuleSnapshot;
     snapshot->processId = processId == 0 ? static_cast<DWORD>(getpid()) : processId;
     for (std::string line; std::getline(maps, line);) {
-        AddMapping(line, snapshot->modules);
+        AddMappedFile(line, snapshot->items);
     }
     return static_cast<HandleObject*>(snapshot);
-}
-
-BOOL FillModuleEntry(ModuleSnapshot* snapshot, MODULEENTRY32* entry) {
-    if (snapshot == nullptr || entry == nullptr || entry->dwSize < sizeof(MODULEENTRY32) ||
-        snapshot->next >= snapshot->modules.size()) {
-        return FALSE;
-    }
-    const ModuleInfo& module = snapshot->modules[snapshot->next++];
-    DWORD size = entry->dwSize;
-    std::memset(entry, 0, sizeof(MODULEENTRY32));
-    entry->dwSize = size;
-    entry->th32ProcessID = snapshot->processId;
-    entry->modBaseAddr = reinterpret_cast<uint8_t*>(module.start);
-    entry->modBaseSize =
-        static_cast<DWORD>(std::min<uintptr_t>(module.end - module.start, 0xFFFFFFFFu));
-    std::snprintf(entry->szModule, sizeof entry->szModule, "%s", BaseName(module.path).c_str());
-    std::snprintf(entry->szExePath, sizeof entry->szExePath, "%s", module.path.c_str());
-    return TRUE;
 }
 
 }  // namespace
@@ -198,42 +187,32 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
     while (dirent* item = readdir(proc)) {
         DWORD id = 0;
         if (IsProcessId(item->d_name, id)) {
-            snapshot->processes.push_back({id, {}});
+            snapshot->items.push_back({id, {}});
         }
     }
     closedir(proc);
-    std::sort(snapshot->processes.begin(), snapshot->processes.end(),
+    std::sort(snapshot->items.begin(), snapshot->items.end(),
               [](const ProcessInfo& a, const ProcessInfo& b) { return a.id < b.id; });
-    for (ProcessInfo& process : snapshot->processes) {
+    for (ProcessInfo& process : snapshot->items) {
         process.exeFile = ExecutableFileOf(process.id);
     }
     return static_cast<HandleObject*>(snapshot);
 }
 
 BOOL Process32First(HANDLE snapshot, PROCESSENTRY32* entry) {
-    ProcessSnapshot* list = SnapshotOf(snapshot);
-    if (list == nullptr) {
-        return FALSE;
-    }
-    list->next = 0;
-    return FillEntry(list, entry);
+    return WalkStep<ProcessSnapshot>(snapshot, entry, true, FillProcessEntry);
 }
 
 BOOL Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
-    return FillEntry(SnapshotOf(snapshot), entry);
+    return WalkStep<ProcessSnapshot>(snapshot, entry, false, FillProcessEntry);
 }
 
 BOOL Module32First(HANDLE snapshot, MODULEENTRY32* entry) {
-    auto* list = ObjectOf<ModuleSnapshot>(snapshot);
-    if (list == nullptr) {
-        return FALSE;
-    }
-    list->next = 0;
-    return FillModuleEntry(list, entry);
+    return WalkStep<ModuleSnapshot>(snapshot, entry, true, FillModuleEntry);
 }
 
 BOOL Module32Next(HANDLE snapshot, MODULEENTRY32* entry) {
-    return FillModuleEntry(ObjectOf<ModuleSnapshot>(snapshot), entry);
+    return WalkStep<ModuleSnapshot>(snapshot, entry, false, FillModuleEntry);
 }
 
 DWORD GetCurrentProcessId() {

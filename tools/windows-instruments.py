@@ -10,7 +10,6 @@ instruments.cfg beside the patch files."""
 
 import argparse
 import os
-import pathlib
 import shutil
 import sys
 import tempfile
@@ -33,14 +32,13 @@ def main():
     melodic, drums = stage_files.tune_notes(args.tune)
     with tempfile.TemporaryDirectory(prefix='gallery-instruments-') as work:
         before, after = stage_files.stage_patches(args.timidity, work, melodic, drums)
-        config = pathlib.Path(work, args.timidity.lstrip('/')).read_text().splitlines()
+        staged = os.path.join(work, args.timidity.lstrip('/'))
         # The staged patches lie under the patch folder the configuration
         # names; the player looks for a patch beside its configuration too.
-        patch_dir = next(line.split()[1] for line in config if line.startswith('dir '))
+        lines = stage_files.config_lines(staged)
         if os.path.exists(args.out):
             shutil.rmtree(args.out)
-        shutil.copytree(os.path.join(work, patch_dir.lstrip('/')), args.out)
-    lines = [line for line in config if not line.startswith('dir ')]
+        shutil.copytree(stage_files.staged_folder(work, staged), args.out)
     with open(os.path.join(args.out, CONFIG_NAME), 'w', newline='\r\n') as out:
         out.write('\n'.join(lines) + '\n')
     print(f'instruments: programs {sorted(melodic)}, drum notes {sorted(drums)}, '

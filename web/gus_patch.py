@@ -5,20 +5,34 @@ patch that holds only some of its samples."""
 
 import struct
 
-FILE_HEADER = 129  # the file's header: sample count at 85, data size at 89
-INSTRUMENT_HEADER = 63  # the instrument's, with its size at 18
-LAYER_HEADER = 47  # the layer's, with its size at 2 and sample count at 6
+FILE_HEADER = 129  # the file's header
+INSTRUMENT_HEADER = 63  # the one instrument's
+LAYER_HEADER = 47  # its one layer's
 SAMPLE_HEADER = 96  # each sample's, then its data
-# A sample's modes: 16-bit data, a loop (played back and forth, or
-# reversed), and an envelope.
-BITS16, LOOPING, PINGPONG, REVERSE, ENVELOPE = 0x01, 0x04, 0x08, 0x10, 0x40
+# Where a sample's header holds its data length, loop start and loop end
+# (three 32-bit words), its low, high and root frequencies (three more), its
+# envelope's six rates and six offsets, and its modes.
+LENGTHS_AT, FREQUENCIES_AT = 8, 22
+ENVELOPE_RATES_AT, ENVELOPE_OFFSETS_AT, MODES_AT = 37, 43, 55
+ENVELOPE_POINTS = 6
+# A sample's modes: 16-bit data, unsigned data, a loop (played back and
+# forth, or reversed), and an envelope.
+BITS16, UNSIGNED, LOOPING, PINGPONG, REVERSE, ENVELOPE = 0x01, 0x02, 0x04, 0x08, 0x10, 0x40
+# An envelope the player drops: its six rates all 0x3F, or its last offset
+# this or more.
+TOP_RATES = bytes([0x3F] * ENVELOPE_POINTS)
+DROPPED_LAST_OFFSET = 100
 # The player reads up to two samples past a loop's end when it interpolates.
 LOOP_GUARD_BYTES = 8
+
 FIRST_SAMPLE = FILE_HEADER + INSTRUMENT_HEADER + LAYER_HEADER
+# Where the headers say how many samples there are (a byte in the file's
+# header and one in the layer's), how many bytes of sample data the file
+# holds, and the instrument's and the layer's sizes (32-bit words).
+SAMPLE_COUNTS = (85, FILE_HEADER + INSTRUMENT_HEADER + 6)
+DATA_SIZE = 89
 INSTRUMENT_SIZE = FILE_HEADER + 18
 LAYER_SIZE = FILE_HEADER + INSTRUMENT_HEADER + 2
-SAMPLE_COUNTS = (FILE_HEADER - 44, FILE_HEADER + INSTRUMENT_HEADER + 6)
-DATA_SIZE = FILE_HEADER - 40
 
 
 def note_frequency(note):
@@ -29,11 +43,12 @@ def note_frequency(note):
 class Sample:
     def __init__(self, raw):
         self.raw = raw  # header and data, as in the file
-        self.data_length, self.loop_start, self.loop_end = struct.unpack_from('<III', raw, 8)
-        self.low, self.high, self.root = struct.unpack_from('<III', raw, 22)
-        self.envelope_rates = raw[37:43]
-        self.envelope_offsets = raw[43:49]
-        self.modes = raw[55]
+        self.data_length, self.loop_start, self.loop_end = struct.unpack_from(
+            '<III', raw, LENGTHS_AT)
+        self.low, self.high, self.root = struct.unpack_from('<III', raw, FREQUENCIES_AT)
+        self.envelope_rates = raw[ENVELOPE_RATES_AT:ENVELOPE_RATES_AT + ENVELOPE_POINTS]
+        self.envelope_offsets = raw[ENVELOPE_OFFSETS_AT:ENVELOPE_OFFSETS_AT + ENVELOPE_POINTS]
+        self.modes = raw[MODES_AT]
 
     def data(self):
         return self.raw[SAMPLE_HEADER:]
@@ -44,8 +59,8 @@ class Sample:
         an envelope that the player keeps (it drops envelopes whose rates
         are all at their top or whose last offset is 100 or more)."""
         return (self.modes & LOOPING != 0 and self.modes & ENVELOPE != 0 and
-                self.modes & REVERSE == 0 and self.envelope_rates != b'?' * 6 and
-                self.envelope_offsets[5] < 100)
+                self.modes & REVERSE == 0 and self.envelope_rates != TOP_RATES and
+                self.envelope_offsets[-1] < DROPPED_LAST_OFFSET)
 
     def without_tail(self):
         """The sample without the data after its loop, where the player
@@ -57,20 +72,19 @@ class Sample:
         if peak(self.data()[:end], self.modes) != peak(self.data(), self.modes):
             return self
         raw = bytearray(self.raw[:SAMPLE_HEADER + end])
-        struct.pack_into('<I', raw, 8, end)
+        struct.pack_into('<I', raw, LENGTHS_AT, end)
         return Sample(bytes(raw))
 
 
 def peak(data, modes):
     """The largest magnitude of the sample data, as the player reads it."""
-    unsigned = modes & 0x02 != 0
+    unsigned = modes & UNSIGNED != 0
     if modes & BITS16:
         values = struct.unpack_from(f'<{len(data) // 2}{"H" if unsigned else "h"}', data)
-        middle = 0x8000
     else:
-        values = data if unsigned else [byte - 256 if byte > 127 else byte for byte in data]
-        middle = 0x80
-    if unsigned:
+        values = struct.unpack_from(f'{len(data)}{"B" if unsigned else "b"}', data)
+    if unsigned:  # silence is the middle of the range, not 0
+        middle = 1 << (15 if modes & BITS16 else 7)
         values = [v - middle for v in values]
     return max((abs(v) for v in values), default=0)
 
@@ -80,7 +94,7 @@ def read_samples(data):
     count = data[SAMPLE_COUNTS[1]]
     samples, pos = [], FIRST_SAMPLE
     for _ in range(count):
-        (length,) = struct.unpack_from('<I', data, pos + 8)
+        (length,) = struct.unpack_from('<I', data, pos + LENGTHS_AT)
         end = pos + SAMPLE_HEADER + length
         if end > len(data):
             raise ValueError('patch file cut short')

@@ -25,7 +25,7 @@ namespace {
 bool g_seen = false;
 
 void Process() {
-    g_seen = FrameLoop::Instance().Input().IsVirtualKeyHeld(kVkLeftButton);
+    g_seen = FrameLoop::Instance().Input().IsVirtualKeyHeld(VirtualKey::LeftButton);
 }
 
 void PushMouseButton(Uint32 type) {
@@ -57,7 +57,7 @@ double Percentile(std::vector<double> values, double p) {
 int Run(int presses) {
     FrameLoop& loop = FrameLoop::Instance();
     loop.SkipLogo();
-    loop.Register(kProcessSlot, Process);
+    loop.Register(ProcedureSlot::Process, Process);
     if (!loop.Start()) {
         return 1;
     }

@@ -37,15 +37,6 @@ def patch_files(folder):
     return found
 
 
-def config_with_folder(config, patch_dir, out):
-    """The staged configuration with its patch folder replaced."""
-    lines = [f'dir {patch_dir}' if line.startswith('dir ') else line
-             for line in pathlib.Path(config).read_text().splitlines()]
-    with open(out, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
-    return out
-
-
 def render(renderer, tune, config, out):
     """The tune's samples from its first sound to its last: the device
     plays silence while the player loads its patches and until the program
@@ -79,17 +70,17 @@ def main(argv):
         melodic, drums = stage_files.tune_notes(tune)
         stage_files.stage_patches(timidity, staged, melodic, drums)
         config = os.path.join(staged, timidity.lstrip('/'))
-        patch_dir = next(line.split()[1] for line in pathlib.Path(config).read_text().splitlines() if line.startswith('dir '))
-        cut = patch_files(os.path.join(staged, patch_dir.lstrip('/')))
+        patch_dir = stage_files.patch_folder(config)
+        cut = patch_files(stage_files.staged_folder(staged, config))
         whole = {name: pathlib.Path(os.path.join(patch_dir, name)).read_bytes() for name in cut}
         for label, files in (('whole', whole), ('cut', cut)):
             raw = sum(len(data) for data in files.values())
             packed = sum(len(gzip.compress(data, 6)) for data in files.values())
             print(f'{label:<6} {len(files)} patch files: {raw:>10,} bytes, {packed:>10,} compressed')
-        before = render(renderer, tune, config_with_folder(
+        before = render(renderer, tune, stage_files.config_with_folder(
             config, patch_dir, os.path.join(work, 'whole.cfg')), os.path.join(work, 'whole.raw'))
-        after = render(renderer, tune, config_with_folder(
-            config, os.path.join(staged, patch_dir.lstrip('/')), os.path.join(work, 'cut.cfg')),
+        after = render(renderer, tune, stage_files.config_with_folder(
+            config, stage_files.staged_folder(staged, config), os.path.join(work, 'cut.cfg')),
             os.path.join(work, 'cut.raw'))
     length = min(len(before), len(after))
     difference = [before[i] - after[i] for i in range(length)]

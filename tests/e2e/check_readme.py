@@ -2,8 +2,8 @@
 """Checks that the README tells the truth about what ships: its settings
 table lists the keys of app/setup.ini in the file's order with the shipped
 values, those are the keys the game reads (world/SettingsList.h) in the
-order it reads them, and the screenshot it shows is a 640x480 picture from
-the game.
+order it reads them, the screenshot it shows is a 640x480 picture from
+the game, and its links within the page lead to headings of it.
     check_readme.py SOURCE_DIR"""
 
 import os
@@ -39,6 +39,21 @@ def readme_settings(text):
     return re.findall(r"^\| `(\w+)` \| (-?[0-9A-Fa-fx$]+) \|", text, flags=re.MULTILINE)
 
 
+def heading_anchor(heading):
+    """The anchor a Markdown host gives a heading: lower case, the words
+    joined by hyphens, punctuation left out."""
+    text = heading.replace("`", "").strip().lower()
+    return re.sub(r"[^\w\- ]", "", text).replace(" ", "-")
+
+
+def page_links(text):
+    return re.findall(r"\]\(#([^)]+)\)", text)
+
+
+def headings(text):
+    return {heading_anchor(h) for h in re.findall(r"^#+ (.+)$", text, flags=re.MULTILINE)}
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -58,6 +73,9 @@ def main(argv):
     checks.that("](docs/screenshot.png)" in text, "the README shows docs/screenshot.png")
     picture = images.read_png(os.path.join(source, "docs", "screenshot.png"))
     checks.that((picture.width, picture.height) == (640, 480), "the screenshot is a whole frame")
+    missing = sorted(set(page_links(text)) - headings(text))
+    checks.that(page_links(text) and not missing, "the README's links within it lead to headings",
+                f"no heading for #{', #'.join(missing)}")
     return checks.finish()
 
 

@@ -1,9 +1,10 @@
 // The whole program as a process on Linux, what only Linux shows: the order
 // of settings and library, where each is looked for, and other processes of
-// the game's name. Every run is inside a process-id namespace of its own, where the program
-// sees no process but its own (and those the run starts): ending under the
-// name Launcher.exe ends every copy of the game of that name in sight, and
-// no other process of that name.
+// the game's name. Every run is inside a process-id namespace of its own,
+// where the program sees no process but its own (and those the run starts):
+// ending under the name Launcher.exe ends the copies of the game of that
+// name in sight that are listed before it, and no other process of that
+// name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -107,26 +108,32 @@ TEST_F(LinuxProgramRunTest, TheLibraryMustBeInTheWorkingDirectoryAndLoadsFromBes
     EXPECT_EQ(Logged(), EngineCalls);
 }
 
-// A second copy of the game, listed before the one that ends: it has the
-// engine loaded, so it ends too.
-TEST_F(LinuxProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
-    std::string program = PlaceProgram("Launcher.exe", dir / "game");
+// Copies of the game around the one that ends, in the process list's order
+// (of process ids: here, of their starts). The walk ends the program at its
+// own entry: the copy listed before it ends too, the one listed after it
+// goes on running, and ends as usual when its own game is over.
+TEST_F(LinuxProgramRunTest, AnEarlierCopyEndsTooAndALaterOneGoesOnRunning) {
+    PlaceProgram("Launcher.exe", dir / "game");
     PlaceEngine("complete.so", dir / "game");
-    // Inside the namespace: the shell is the first process, the holding copy
-    // the second and the copy that ends the game the third.
-    // The shell's own reports go nowhere; only its last line is kept.
+    // Inside the namespace, each copy is started once the one before has
+    // reached StartEngine, where it waits for its file "<name>.go". The
+    // shell's own reports go nowhere; only its last line is kept.
     const std::string script =
         "exec 3>&2 2>/dev/null\n"
-        "GALLERY_TEST_ENGINE_HOLD=60 GALLERY_TEST_ENGINE_LOG=first.log ./Launcher.exe &\n"
-        "first=$!\n"
-        "n=0\n"
-        "until grep -q StartEngine first.log 2>/dev/null; do\n"
-        "  n=$((n+1)); [ $n -gt 300 ] && exit 3; sleep 0.05\n"
-        "done\n"
-        "GALLERY_TEST_ENGINE_LOG=second.log ./Launcher.exe\n"
-        "second=$?\n"
-        "wait $first\n"
-        "echo \"first=$? second=$second\" >&3\n";
+        "start() {\n"
+        "  GALLERY_TEST_ENGINE_HOLD_UNTIL=$1.go GALLERY_TEST_ENGINE_LOG=$1.log ./Launcher.exe &\n"
+        "  n=0\n"
+        "  until grep -q StartEngine $1.log; do\n"
+        "    n=$((n+1)); [ $n -gt 300 ] && exit 3; sleep 0.05\n"
+        "  done\n"
+        "}\n"
+        "start earlier; earlier=$!\n"
+        "start ending; ending=$!\n"
+        "start later; later=$!\n"
+        ": >ending.go; wait $ending; ending=$?\n"
+        ": >earlier.go; wait $earlier; earlier=$?\n"
+        ": >later.go; wait $later; later=$?\n"
+        "echo \"earlier=$earlier ending=$ending later=$later\" >&3\n";
     ProcessStart start;
     start.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "/bin/sh", "-c", script};
     start.workingDirectory = dir / "game";
@@ -134,9 +141,10 @@ TEST_F(LinuxProgramRunTest, AnEarlierCopyUnderTheSameNameEndsToo) {
     ProcessRun run = RunProcess(start);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errorText, "first=137 second=0\n");
-    EXPECT_EQ(ReadFile(dir / "game/first.log"), EngineCalls);
-    EXPECT_EQ(ReadFile(dir / "game/second.log"), EngineCalls);
+    EXPECT_EQ(run.errorText, "earlier=137 ending=0 later=0\n");
+    for (const char* copy : {"earlier", "ending", "later"}) {
+        EXPECT_EQ(ReadFile(dir / ("game/" + std::string(copy) + ".log")), EngineCalls) << copy;
+    }
 }
 
 // A stranger that merely carries the name Launcher.exe, started before the

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProgramEnd.h"
 #include "engine/Velmorine_header.h"
 #include "tests/foundation/TerminateFixture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Velmorine_header.h"
+#include "engine/ProgramEnd.h"
 #include "tests/foundation/TerminateFixture.h"
 
 namespace {

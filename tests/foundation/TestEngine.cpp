@@ -3,8 +3,8 @@
 // library keeps is decided by its export list) and does nothing but note its
 // calls: when the environment names a log file, each operation appends the
 // text of its call to it, and the library appends "unloaded" when it is
-// released. StartEngine returns at once, unless GALLERY_TEST_ENGINE_HOLD
-// gives seconds to wait first.
+// released. StartEngine returns at once, unless GALLERY_TEST_ENGINE_HOLD_UNTIL
+// names a file: then it waits until that file is there (20 s at the most).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -58,8 +58,14 @@ uint8_t Respond(DLL_ver) {
     return TEST_ENGINE_VERSION;
 }
 uint8_t Respond(StartEngine) {
-    if (const char* hold = std::getenv("GALLERY_TEST_ENGINE_HOLD")) {
-        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
+    if (const char* release = std::getenv("GALLERY_TEST_ENGINE_HOLD_UNTIL")) {
+        for (int wait = 0; wait < 2000; ++wait) {
+            if (FILE* file = std::fopen(release, "rb")) {
+                std::fclose(file);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     return 1;
 }

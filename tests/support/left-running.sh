@@ -18,6 +18,23 @@ marked() {
   done
 }
 
+# became_ready SECONDS PID WHAT COMMAND...: true as soon as the command is
+# (its errors unseen); false, saying so, when it is not within SECONDS or
+# once the process PID that was to get there has ended. A check that nothing
+# is left running proves nothing of a run that never started, so a run that
+# never got ready fails the check.
+became_ready() {
+  local end=$((SECONDS + $1)) pid=$2 what=$3
+  shift 3
+  until "$@" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$end" ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "FAIL: $what never got ready"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
 # left_over MARKER SECONDS WHAT: false, after naming and ending them, when
 # marked processes are left SECONDS after WHAT.
 left_over() {

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# tools/sdl-sources.sh and the SDL builds on top of it, with apt's source
-# fetch stood in for by a slow stub, in an empty cache folder of their own:
+# tools/sdl-sources.sh and the SDL builds on top of it, with apt's index and
+# source fetch stood in for by slow stubs, in an empty cache folder of their
+# own and with a made-up apt set-up of the machine:
+#  - the source index is the project's own: deb-src entries derived from the
+#    machine's enabled deb entries, apt pointed at them and at lists and a
+#    cache in the cache folder, with none of the machine's update hooks; it
+#    is brought up to date when the machine's lists are, not on every run;
 #  - two runs started together fetch once; both name the same sources;
 #  - a fetch that fails says so, and the builds on top of it stop with a
 #    message of their own instead of a shell error.
@@ -17,11 +22,23 @@ fail() {
 }
 
 # The stubs: apt-cache offers one version of each source package; apt-get
-# source takes a second to unpack two folders (or fails when told to), and
-# counts its runs.
+# update notes its options; apt-get source takes a second to unpack two
+# folders (or fails when told to), and counts its runs. Each notes the
+# options it was given before its command.
 mkdir -p "$scratch/bin"
+cat >"$scratch/bin/apt-options" <<'STUB'
+# Sourced by the stubs: takes apt's -c and -o options off the arguments into
+# $options.
+options=
+while [ "$1" = -c ] || [ "$1" = -o ]; do
+  options="$options $1 $2"
+  shift 2
+done
+STUB
 cat >"$scratch/bin/apt-cache" <<'STUB'
 #!/bin/sh
+. "$(dirname "$0")/apt-options"
+echo "apt-cache $1:$options" >>"$STUB_CALLS"
 [ "$1" = showsrc ] || exit 1
 case "$2" in
   libsdl2) echo "Package: libsdl2"; echo "Version: 2.0.0+dfsg-1" ;;
@@ -30,6 +47,9 @@ esac
 STUB
 cat >"$scratch/bin/apt-get" <<'STUB'
 #!/bin/sh
+. "$(dirname "$0")/apt-options"
+echo "apt-get $1:$options" >>"$STUB_CALLS"
+[ "$1" = update ] && exit 0
 [ "$1" = source ] || exit 1
 echo run >>"$STUB_FETCH_COUNT"
 if [ -n "${STUB_FETCH_FAILS:-}" ]; then
@@ -43,13 +63,96 @@ STUB
 chmod +x "$scratch/bin/apt-cache" "$scratch/bin/apt-get"
 export PATH="$scratch/bin:$PATH"
 
+# The machine's apt set-up, as apt-config tells it: a sources list, a folder
+# of entries and the lists, all made up here.
+machine="$scratch/machine"
+mkdir -p "$machine/sources.list.d" "$machine/lists"
+cat >"$machine/apt.conf" <<CONF
+Dir::Etc::SourceList "$machine/sources.list";
+Dir::Etc::SourceParts "$machine/sources.list.d";
+Dir::State::Lists "$machine/lists";
+CONF
+export APT_CONFIG="$machine/apt.conf"
+cat >"$machine/sources.list" <<'LIST'
+# an archive of one-line entries
+deb [arch=amd64] http://archive.example/one stable main
+deb-src http://archive.example/one stable main
+LIST
+# An entry whose key is written into it: its deb-src entry is the same
+# but for its type.
+keyed_entry='URIs: http://archive.example/two
+Suites: stable stable-updates
+Components: main
+Signed-By:
+ -----BEGIN PGP PUBLIC KEY BLOCK-----
+ .
+ made up
+ -----END PGP PUBLIC KEY BLOCK-----'
+cat >"$machine/sources.list.d/archive.sources" <<SOURCES
+Types: deb
+$keyed_entry
+
+# turned off
+Types: deb
+URIs: http://archive.example/off
+Suites: stable
+Components: main
+Enabled: no
+
+Types: deb-src
+URIs: http://archive.example/sources-only
+Suites: stable
+Components: main
+SOURCES
+echo 'deb http://archive.example/three stable contrib' >"$machine/sources.list.d/three.list"
+machine_before=$(find "$machine" -printf '%p %s %T@\n' | sort)
+touch -r "$machine/lists" "$scratch/lists-time"
+
 # fresh_cache <name>: an empty cache folder and fetch counter for one case.
 fresh_cache() {
   export XDG_CACHE_HOME="$scratch/$1/cache"
   export STUB_FETCH_COUNT="$scratch/$1/fetches"
+  export STUB_CALLS="$scratch/$1/calls"
   mkdir -p "$XDG_CACHE_HOME"
   : >"$STUB_FETCH_COUNT"
+  : >"$STUB_CALLS"
 }
+
+# The project's own index.
+fresh_cache own-index
+own="$XDG_CACHE_HOME/sky-gallery/apt"
+"$root/tools/sdl-sources.sh" >"$scratch/own.out" 2>"$scratch/own.err" ||
+  fail "a run failed: $(cat "$scratch/own.err")"
+expected_options=" -c $own/apt.conf -o Dir::Etc::SourceList=$own/sources.list \
+-o Dir::Etc::SourceParts=$own/sources.list.d -o Dir::State::Lists=$own/lists -o Dir::Cache=$own/cache"
+[ "$(id -u)" -ne 0 ] || expected_options+=" -o APT::Sandbox::User=root"
+while read -r call; do
+  [ "${call#*:}" = "$expected_options" ] || fail "apt called without the own index's options: $call"
+done <"$STUB_CALLS"
+[ "$(grep -c '^apt-get update:' "$STUB_CALLS")" -eq 1 ] || fail "the first run did not update the own index once"
+grep -q '^apt-get source:' "$STUB_CALLS" || fail "the first run fetched nothing"
+[ "$(cat "$own/sources.list.d/derived.sources")" = "Types: deb-src
+$keyed_entry" ] ||
+  fail "derived deb822 entries: $(cat "$own/sources.list.d/derived.sources")"
+[ "$(cat "$own/sources.list")" = "deb-src [arch=amd64] http://archive.example/one stable main
+deb-src http://archive.example/three stable contrib" ] ||
+  fail "derived one-line entries: $(cat "$own/sources.list")"
+for hook in Pre-Invoke Post-Invoke Post-Invoke-Success; do
+  grep -qx "#clear APT::Update::$hook;" "$own/apt.conf" || fail "the machine's update hook $hook is kept"
+done
+# Once up to date, the index is used as it is, until the machine's lists
+# change.
+: >"$STUB_CALLS"
+"$root/tools/sdl-sources.sh" >"$scratch/own-again.out" 2>"$scratch/own.err" ||
+  fail "a second run failed: $(cat "$scratch/own.err")"
+grep -q '^apt-get update:' "$STUB_CALLS" && fail "a second run updated the own index again"
+cmp -s "$scratch/own.out" "$scratch/own-again.out" || fail "a second run named other sources"
+touch -d '+1 minute' "$machine/lists"
+"$root/tools/sdl-sources.sh" >/dev/null 2>"$scratch/own.err" || fail "a third run failed: $(cat "$scratch/own.err")"
+grep -q '^apt-get update:' "$STUB_CALLS" || fail "the own index was not updated after the machine's lists"
+touch -r "$scratch/lists-time" "$machine/lists"
+[ "$(find "$machine" -printf '%p %s %T@\n' | sort)" = "$machine_before" ] ||
+  fail "the machine's apt set-up changed"
 
 # Two runs at once on an empty cache.
 fresh_cache together

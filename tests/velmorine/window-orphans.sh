@@ -27,24 +27,26 @@ bash -c "source '$here/window-helpers.sh'; start_probe '$work/orphan.out' '$work
   '$probe' '$library' '$work' '$mark' DISPLAY='$display'; trap - EXIT; wait" &
 parent=$!
 trap 'kill -KILL "$server" 2>/dev/null || true' EXIT
-end=$((SECONDS + 60))
-until grep -q '^mouse' "$work/orphan.out" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
-kill -KILL "$parent"
+became_ready 60 "$parent" "the probe started by a shell" grep -q '^mouse' "$work/orphan.out" || status=1
+kill -KILL "$parent" 2>/dev/null || true
 left_over "$mark" 5 "the shell that started it was killed" || status=1
 pid=
 start_probe "$work/probe.out" "$work/probe.err" "$probe" "$library" "$work" "$mark" DISPLAY="$display"
 trap 'kill -KILL "$server" "$pid" 2>/dev/null || true' EXIT
-wait_for 60 grep -q '^mouse' "$work/probe.out" || echo "the probe showed no frame within 60 s" >&2
+wait_for 60 grep -q '^mouse' "$work/probe.out" || {
+  echo "FAIL: the probe showed no frame within 60 s"
+  status=1
+}
 kill -KILL "$server"
 left_over "$mark" 5 "its X server was killed" || status=1
 
 # A window script killed while its probe runs.
 env "$mark" "$here/window-smoke.sh" "$probe" "$library" "$work/smoke" >"$work/smoke.log" 2>&1 &
 script=$!
-end=$((SECONDS + 60))
-until grep -q '^mouse' "$work/smoke/window.png.out" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; do
-  sleep 0.1
-done
-kill -KILL "$script"
+became_ready 60 "$script" "the window script's probe" grep -q '^mouse' "$work/smoke/window.png.out" || {
+  cat "$work/smoke.log"
+  status=1
+}
+kill -KILL "$script" 2>/dev/null || true
 left_over "$mark" 2 "its script was killed" || status=1
 exit "$status"

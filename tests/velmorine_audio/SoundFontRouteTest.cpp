@@ -438,6 +438,18 @@ TEST(SynthesiserMessages, ErrorsComeThroughAndChatterDoesNot) {
         fluid_log(FLUID_ERR, "kept too");
         EXPECT_EQ(errors.First("none"), "kept");
     }
+    {
+        // Kept by the innermost; once it ends, by the one around it again.
+        const audio::SynthesiserErrors outer;
+        {
+            const audio::SynthesiserErrors inner;
+            fluid_log(FLUID_ERR, "inner");
+            EXPECT_EQ(inner.First("none"), "inner");
+        }
+        EXPECT_EQ(outer.First("none"), "none");
+        fluid_log(FLUID_ERR, "outer");
+        EXPECT_EQ(outer.First("none"), "outer");
+    }
     const audio::SynthesiserErrors none;
     EXPECT_EQ(none.First("none"), "none");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),

@@ -13,6 +13,7 @@
 #include "tests/velmorine_audio/DiskOutput.h"
 #include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/ExportedOperations.h"
+#include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SoundSystem.h"
 
@@ -146,6 +147,52 @@ TEST_F(SoundOutput, MidiTuneIsHeardLoopedUntilStopped) {
     EXPECT_LE(Peak(mix, mix.size() - Frames(0.7), mix.size()), kSilence);
 }
 
+// Every music route of this build plays the game's tune on one system, as
+// VELMORINE_MUSIC chooses it; the player's with the instrument patches the
+// Windows game folder carries, where the build has them. The route is made
+// once per process, at the first open: each case runs in a process of its
+// own (as CTest runs them), else it plays on the route made first.
+class MusicRoutes : public SoundOutput, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void TearDown() override {
+        SoundOutput::TearDown();
+        unsetenv("VELMORINE_MUSIC");
+        unsetenv("TIMIDITY_CFG");
+    }
+};
+
+TEST_P(MusicRoutes, TheGamesTuneIsHeard) {
+    if (GetParam() == "player") {
+#if defined(GALLERY_PLAYER_INSTRUMENTS)
+        setenv("TIMIDITY_CFG", GALLERY_PLAYER_INSTRUMENTS, 1);
+#else
+        GTEST_SKIP() << "the build has no instrument patches for the player";
+#endif
+    }
+    setenv("VELMORINE_MUSIC", GetParam().c_str(), 1);
+    const std::string tune = std::string(GALLERY_GAME_DIR) + "/data/sound/music.mid";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(DirectSoundInit());
+    PlayMusic(tune.c_str(), 1);
+    const bool heard = WaitForMusic(1.0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(heard) << "the tune was not heard on the " << GetParam();
+    EXPECT_EQ(said, "");
+    const auto mix = MixFor(0.1);
+    EXPECT_LT(Peak(mix, 0, mix.size()), 32000) << "the music clips";
+}
+
+std::vector<std::string> RouteNames() {
+    std::vector<std::string> names;
+    for (const audio::MusicRouteEntry& route : audio::MusicRoutes()) {
+        names.emplace_back(route.name);
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfTheBuild, MusicRoutes, ::testing::ValuesIn(RouteNames()),
+                         [](const auto& info) { return info.param; });
+
 // The loudness of the mix, frame by frame: the largest magnitude within the
 // 5 ms that end at each frame.
 std::vector<int> Envelope(const std::vector<int16_t>& mix) {
@@ -239,6 +286,22 @@ TEST_F(SoundOutput, ASoundOpenedAgainStartsSilent) {
     ASSERT_TRUE(DirectSoundInit());
     const auto mix = MixFor(0.3);
     EXPECT_LE(Peak(mix, 0, mix.size()), kSilence) << "the stopped tune sounds on the new device";
+}
+
+// The samples belong to the device they were loaded for: closed and opened
+// again, the sound forgets them, and handles count from the start again.
+TEST_F(SoundOutput, ASoundOpenedAgainForgetsTheSamplesOfTheLast) {
+    const std::string wav = Write("tone.wav", WavBytes(Tone(440, 8000, 0.2, 44100), 44100));
+    ASSERT_TRUE(DirectSoundInit());
+    const uint32_t before = LoadSample(wav.c_str(), 0, 0);
+    audio::Shutdown();
+    std::filesystem::remove(output_);
+    ASSERT_TRUE(DirectSoundInit());
+    PlaySample(before);
+    const auto mix = MixFor(0.3);
+    EXPECT_LE(Peak(mix, 0, mix.size()), kSilence) << "a sample of the closed device sounds";
+    ASSERT_TRUE(DirectSoundInit());
+    EXPECT_EQ(LoadSample(wav.c_str(), 0, 0), before) << "the handles did not start again";
 }
 
 TEST_F(SoundOutput, MidiTuneWithoutLoopPlaysOnce) {

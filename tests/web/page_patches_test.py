@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The page's music instruments, cut to the notes the tune plays:
-    page_patches_test.py GAME_DIR PATCHES.cfg
+    page_patches_test.py GAME_DIR PATCHES.cfg [RENDERER]
 stages the patch files as the page's build does (web/stage_files.py) from
 the game folder's tune and the patch set's configuration, and checks that
-every note the tune plays finds its instrument among the staged files, with
-the very sample the player would take from the whole patch file; and, on
-small made-up patch files, which sample the player takes and what a cut
-copy holds."""
+the page's player (RENDERER, the default build's bench/web_tune_render)
+renders the tune with the staged files exactly as with the whole patch set,
+so that every note finds its instrument and the very sample it plays from
+the whole patch file; and, on small made-up patch files and tunes, which
+notes a tune plays, which sample the player takes and what a cut copy
+holds; and how a patch set's configuration reads."""
 
 import os
 import pathlib
@@ -18,11 +20,14 @@ import unittest
 sys.dont_write_bytecode = True
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, '..', '..', 'web'))
+sys.path.insert(0, os.path.join(here, '..', '..', 'bench', 'web'))
 
 import gus_patch  # noqa: E402
+import music_patches  # noqa: E402
 import stage_files  # noqa: E402
 
-GAME_DIR = PATCHES_CFG = None
+GAME_DIR = PATCHES_CFG = RENDERER = None
+RATE = 44100  # the renderer's frames a second, two samples each
 
 
 def made_up_patch(ranges, samples=None):
@@ -31,17 +36,19 @@ def made_up_patch(ranges, samples=None):
     end, modes, envelope offsets) of samples."""
     header = bytearray(gus_patch.FIRST_SAMPLE)
     header[:12] = b'GF1PATCH110\0'
-    header[82] = header[151] = 1
+    header[82] = header[151] = 1  # one instrument, one layer
     body = b''
     for index, (low, high, root) in enumerate(ranges):
         data = bytes([index]) * (4 + index)
         sample = bytearray(gus_patch.SAMPLE_HEADER)
         if samples:
-            data, loop_end, sample[55], sample[43:49] = samples[index]
-            sample[37:43] = bytes([0x3F, 0x3F, 0x3F, 0x8D, 0x3F, 0x3F])
-            struct.pack_into('<I', sample, 16, loop_end)
-        struct.pack_into('<I', sample, 8, len(data))
-        struct.pack_into('<III', sample, 22, low, high, root)
+            modes, offsets = gus_patch.MODES_AT, gus_patch.ENVELOPE_OFFSETS_AT
+            data, loop_end, sample[modes], sample[offsets:offsets + 6] = samples[index]
+            rates = gus_patch.ENVELOPE_RATES_AT
+            sample[rates:rates + 6] = bytes([0x3F, 0x3F, 0x3F, 0x8D, 0x3F, 0x3F])
+            struct.pack_into('<I', sample, gus_patch.LENGTHS_AT + 8, loop_end)
+        struct.pack_into('<I', sample, gus_patch.LENGTHS_AT, len(data))
+        struct.pack_into('<III', sample, gus_patch.FREQUENCIES_AT, low, high, root)
         body += bytes(sample) + data
     for offset in gus_patch.SAMPLE_COUNTS:
         header[offset] = len(ranges)
@@ -181,82 +188,77 @@ class FixedNote(unittest.TestCase):
                     self.assertEqual([s.raw for s in gus_patch.read_samples(staged)], [wanted.raw])
 
 
+class Configuration(unittest.TestCase):
+    def test_one_reading_gives_the_patches_and_the_lines_with_another_folder(self):
+        text = ('# made up\n'
+                '0 before-any-section\n'
+                'dir /patches\n'
+                'bank 0\n'
+                '  0 piano amp=80 note=60\n'
+                '1\tstrings.pat\n'
+                'drumset 0\n'
+                '36 drums/kick\n')
+        with tempfile.TemporaryDirectory(prefix='gallery-config-') as work:
+            path = os.path.join(work, 'patches.cfg')
+            pathlib.Path(path).write_text(text, encoding='utf-8')
+            patches = stage_files.config_patches(path)
+            options = [line.options for line in stage_files.read_config(path) if line.number == 0]
+            beside = stage_files.config_lines(path)
+            moved = stage_files.config_lines(path, '/elsewhere')
+            folder = stage_files.staged_folder('/out', path)
+        self.assertEqual(patches, {(('bank', 0), 0): '/patches/piano.pat',
+                                   (('bank', 0), 1): '/patches/strings.pat',
+                                   (('drumset', 0), 36): '/patches/drums/kick.pat'})
+        self.assertEqual(options, [{'amp': '80', 'note': '60'}])
+        played = ['bank 0', '  0 piano amp=80 note=60', '1\tstrings.pat', 'drumset 0',
+                  '36 drums/kick']
+        self.assertEqual(beside, played)
+        self.assertEqual(moved, ['dir /elsewhere'] + played)
+        self.assertEqual(folder, '/out/patches')
+
+
 class StagedPatches(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory(prefix='gallery-page-patches-')
-        tune = os.path.join(GAME_DIR, 'data', 'sound', 'music.mid')
-        cls.melodic, cls.drums = stage_files.tune_notes(tune)
-        stage_files.stage_patches(PATCHES_CFG, cls.work.name, cls.melodic, cls.drums)
-        cls.config = stage_files_config(os.path.join(cls.work.name, PATCHES_CFG.lstrip('/')))
-        cls.whole = stage_files_config(PATCHES_CFG)
+        cls.tune = os.path.join(GAME_DIR, 'data', 'sound', 'music.mid')
+        melodic, drums = stage_files.tune_notes(cls.tune)
+        stage_files.stage_patches(PATCHES_CFG, cls.work.name, melodic, drums)
+        cls.staged = os.path.join(cls.work.name, PATCHES_CFG.lstrip('/'))
 
     @classmethod
     def tearDownClass(cls):
         cls.work.cleanup()
 
-    def test_every_note_of_the_tune_plays_the_sample_of_the_whole_patch(self):
-        played = [(('bank', 0), program, note, False)
-                  for program, notes in self.melodic.items() for note in notes]
-        played += [(('drumset', 0), note, note, True) for note in self.drums]
-        self.assertGreater(len(self.melodic), 0)
-        self.assertGreater(len(self.drums), 0)
-        for section, number, note, drum in played:
-            with self.subTest(section=section, number=number, note=note):
-                source = self.whole.get((section, number))
-                if source is None:
-                    continue  # the patch set has no such instrument
-                staged = self.config.get((section, number))
-                self.assertIsNotNone(staged, 'instrument missing from the staged configuration')
-                path = os.path.join(self.work.name, staged.lstrip('/'))
-                self.assertTrue(os.path.exists(path), f'{path} not staged')
-                self.assert_plays_alike(sample_played(path, note, drum),
-                                        sample_played(source, note, drum), drum)
-
-    def assert_plays_alike(self, staged, whole, drum):
-        """The staged sample is the whole one, or, but for a drum (which the
-        player plays through, loop or not), the whole one up to a little past
-        the end of a loop that plays until the note has faded."""
-        if staged.raw == whole.raw:
-            return
-        self.assertFalse(drum, 'a drum sample differs')
-        self.assertEqual(staged.raw[:8] + staged.raw[12:gus_patch.SAMPLE_HEADER],
-                         whole.raw[:8] + whole.raw[12:gus_patch.SAMPLE_HEADER])
-        self.assertTrue(whole.data().startswith(staged.data()))
-        self.assertGreaterEqual(staged.data_length, whole.loop_end + 4)
-        self.assertEqual(whole.modes & (gus_patch.LOOPING | gus_patch.ENVELOPE),
-                         gus_patch.LOOPING | gus_patch.ENVELOPE)
+    def test_the_tune_sounds_the_same_with_the_staged_patches(self):
+        """The player renders the tune with the staged patch files exactly as
+        with the whole patch set: every note finds its instrument and the
+        very sample it plays from the whole patch."""
+        if RENDERER is None:
+            self.skipTest('no renderer of the tune (the default build\'s bench/web_tune_render)')
+        work = self.work.name
+        config = stage_files.config_with_folder(
+            self.staged, stage_files.staged_folder(work, self.staged), os.path.join(work, 'staged.cfg'))
+        whole = music_patches.render(RENDERER, self.tune, PATCHES_CFG,
+                                     os.path.join(work, 'whole.raw'))
+        staged = music_patches.render(RENDERER, self.tune, config, os.path.join(work, 'staged.raw'))
+        self.assertGreater(len(whole), 2 * RATE, 'the tune is heard for a second at least')
+        if staged != whole:
+            differing = [i for i in range(min(len(staged), len(whole))) if staged[i] != whole[i]]
+            self.fail(f'the staged tune lasts {len(staged) // 2} frames, the whole one '
+                      f'{len(whole) // 2}; {len(differing)} samples differ, the first at '
+                      f'{differing[0] / 2 / RATE if differing else 0:.3f} s of the tune')
 
     def test_the_cut_patches_are_smaller(self):
-        staged = sum(os.path.getsize(os.path.join(self.work.name, path.lstrip('/')))
-                     for path in self.config.values())
-        whole = sum(os.path.getsize(self.whole[key]) for key in self.config)
-        self.assertLess(staged, whole)
-
-
-def stage_files_config(path):
-    """{(section, number): patch file path} of a patch set's configuration."""
-    patches, section, folder = {}, None, ''
-    for line in pathlib.Path(path).read_text(encoding='utf-8', errors='replace').splitlines():
-        words = line.split()
-        if not words or words[0].startswith('#'):
-            continue
-        if words[0] == 'dir':
-            folder = words[1]
-        elif words[0] in ('bank', 'drumset'):
-            section = (words[0], int(words[1]))
-        elif words[0].isdigit() and section is not None:
-            name = words[1] if words[1].endswith('.pat') else words[1] + '.pat'
-            patches[(section, int(words[0]))] = os.path.join(folder, name)
-    return patches
-
-
-def sample_played(path, note, drum):
-    """The sample the player takes from the patch for the note."""
-    samples = gus_patch.read_samples(pathlib.Path(path).read_bytes())
-    return samples[gus_patch.played_sample(samples, gus_patch.note_frequency(note), drum)]
+        staged = stage_files.config_patches(self.staged)
+        whole = stage_files.config_patches(PATCHES_CFG)
+        self.assertGreater(len(staged), 0)
+        self.assertLess(sum(os.path.getsize(os.path.join(self.work.name, path.lstrip('/')))
+                            for path in staged.values()),
+                        sum(os.path.getsize(whole[key]) for key in staged))
 
 
 if __name__ == '__main__':
     GAME_DIR, PATCHES_CFG = sys.argv[1], sys.argv[2]
+    RENDERER = sys.argv[3] if len(sys.argv) > 3 else None
     unittest.main(argv=sys.argv[:1], verbosity=1)

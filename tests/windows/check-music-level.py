@@ -68,12 +68,11 @@ def page_music(args, work):
     staged = os.path.join(work, 'page')
     melodic, drums = stage_files.tune_notes(tune)
     stage_files.stage_patches(args.timidity, staged, melodic, drums)
-    lines = pathlib.Path(staged, args.timidity.lstrip('/')).read_text().splitlines()
     # The staged configuration names the patches where the page holds them.
-    config = os.path.join(work, 'page.cfg')
-    pathlib.Path(config).write_text('\n'.join(
-        f'dir {os.path.join(staged, line.split()[1].lstrip("/"))}' if line.startswith('dir ')
-        else line for line in lines) + '\n')
+    staged_config = os.path.join(staged, args.timidity.lstrip('/'))
+    config = stage_files.config_with_folder(
+        staged_config, stage_files.staged_folder(staged, staged_config),
+        os.path.join(work, 'page.cfg'))
     raw = os.path.join(work, 'page.raw')
     subprocess.run([args.renderer, tune, config, raw, str(volume)], check=True, timeout=120)
     return left_channel(raw), volume

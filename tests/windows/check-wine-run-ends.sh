@@ -14,8 +14,11 @@ mark=$(new_run_marker)
 env "$mark" "$here/wine-run.sh" --root "$root" --timeout 300 "$program" "Z:$work/folder" \
   >"$work/run.log" 2>&1 &
 run=$!
-end=$((SECONDS + 120))
-until [ -e "$work/folder/ready" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
-[ -e "$work/folder/ready" ] || { echo "FAIL: the waiting program never got ready"; cat "$work/run.log"; }
-kill -KILL "$run"
-left_over "$mark" 5 "wine-run.sh was killed"
+status=0
+became_ready 120 "$run" "the waiting program" test -e "$work/folder/ready" || {
+  cat "$work/run.log"
+  status=1
+}
+kill -KILL "$run" 2>/dev/null || true
+left_over "$mark" 5 "wine-run.sh was killed" || status=1
+exit "$status"

@@ -16,6 +16,10 @@
 // the device's thread never waits for a lock.
 #include <fluidsynth.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -434,13 +438,24 @@ class FluidSynthMusic final : public MusicRoute {
     bool fading_ = false;
 };
 
+// The synthesiser runs an OpenMP thread pool whose threads outlive it. When
+// the game releases the engine, the runtime of those threads would be
+// unloaded with it while they still run, and the process would crash on its
+// way out; kept loaded, they stay idle until the process ends.
+void KeepTheSynthesiserThreadsRuntimeLoaded() {
+#if defined(__linux__)
+    static void* const runtime = dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    (void)runtime;
+#endif
+}
+
 }  // namespace
 
-std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
-                                           WhileLoading whileLoading,
-                                           WhileRendering whileRendering) {
-    return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts),
-                                             std::move(whileLoading), std::move(whileRendering));
+std::unique_ptr<MusicRoute> MakeSynthesiserMusic(MusicRouteSetup setup) {
+    KeepTheSynthesiserThreadsRuntimeLoaded();
+    return std::make_unique<FluidSynthMusic>(setup.sampleRate, std::move(setup.soundFonts),
+                                             std::move(setup.whileLoading),
+                                             std::move(setup.whileRendering));
 }
 
 }  // namespace velmorine::audio

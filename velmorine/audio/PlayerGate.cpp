@@ -7,7 +7,11 @@ namespace velmorine::audio {
 
 fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
                                        bool loop, std::string* why) {
-    const std::lock_guard lock(mutex_);
+    return blocks_.With([&](Blocks&) { return MakePlayerLocked(synth, tune, loop, why); });
+}
+
+fluid_player_t* PlayerGate::MakePlayerLocked(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
+                                             bool loop, std::string* why) {
     ExpectNoRendering("made");
     fluid_player_t* player = new_fluid_player(synth);
     if (player == nullptr) {
@@ -27,22 +31,24 @@ fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<u
 }
 
 size_t PlayerGate::RenderAway(fluid_synth_t* synth, float quiet, size_t maxFrames) {
-    const std::lock_guard lock(mutex_);
-    size_t frames = 0;
-    for (int quietBlocks = 0; quietBlocks < 2 && frames < maxFrames; frames += kBlockFrames) {
-        fluid_synth_write_float(synth, int(kBlockFrames), left_.data(), 0, 1, right_.data(), 0, 1);
-        const auto louder = [quiet](float v) { return std::fabs(v) >= quiet; };
-        const bool still = std::any_of(left_.begin(), left_.end(), louder) ||
-                           std::any_of(right_.begin(), right_.end(), louder);
-        quietBlocks = still ? 0 : quietBlocks + 1;
-    }
-    return frames;
+    return blocks_.With([&](Blocks& blocks) {
+        size_t frames = 0;
+        for (int quietBlocks = 0; quietBlocks < 2 && frames < maxFrames; frames += kBlockFrames) {
+            blocks.Write(synth, kBlockFrames);
+            const auto louder = [quiet](float v) { return std::fabs(v) >= quiet; };
+            const bool still = std::any_of(blocks.left.begin(), blocks.left.end(), louder) ||
+                               std::any_of(blocks.right.begin(), blocks.right.end(), louder);
+            quietBlocks = still ? 0 : quietBlocks + 1;
+        }
+        return frames;
+    });
 }
 
 void PlayerGate::DeletePlayer(fluid_player_t* player) {
-    const std::lock_guard lock(mutex_);
-    ExpectNoRendering("deleted");
-    delete_fluid_player(player);
+    blocks_.With([&](Blocks&) {
+        ExpectNoRendering("deleted");
+        delete_fluid_player(player);
+    });
 }
 
 void PlayerGate::ExpectNoRendering(const char* what) const {

@@ -18,9 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "velmorine/audio/Guarded.h"
 
 namespace velmorine::audio {
 
@@ -40,22 +41,19 @@ class PlayerGate {
     // deleted.
     template <typename Add>
     bool TryRender(fluid_synth_t* synth, size_t frames, Add&& add) {
-        const std::unique_lock lock(mutex_, std::try_to_lock);
-        if (!lock.owns_lock()) {
-            return false;
-        }
-        rendering_.store(true, std::memory_order_release);
-        for (size_t done = 0; done < frames;) {
-            const size_t n = std::min(frames - done, kBlockFrames);
-            fluid_synth_write_float(synth, int(n), left_.data(), 0, 1, right_.data(), 0, 1);
-            add(done, left_.data(), right_.data(), n);
-            done += n;
-            if (whileRendering_) {
-                whileRendering_();
+        return blocks_.TryWith([&](Blocks& blocks) {
+            rendering_.store(true, std::memory_order_release);
+            for (size_t done = 0; done < frames;) {
+                const size_t n = std::min(frames - done, kBlockFrames);
+                blocks.Write(synth, n);
+                add(done, blocks.left.data(), blocks.right.data(), n);
+                done += n;
+                if (whileRendering_) {
+                    whileRendering_();
+                }
             }
-        }
-        rendering_.store(false, std::memory_order_release);
-        return true;
+            rendering_.store(false, std::memory_order_release);
+        });
     }
 
     // On a thread other than the device's, while no tune sounds: renders
@@ -72,17 +70,28 @@ class PlayerGate {
     void DeletePlayer(fluid_player_t* player);
 
   private:
+    fluid_player_t* MakePlayerLocked(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
+                                     bool loop, std::string* why);
     // Says so, in one line, when a rendering is under way: the gate is
     // broken then, in every build.
     void ExpectNoRendering(const char* what) const;
 
+    // The synthesiser's output, a block at a time.
+    struct Blocks {
+        std::array<float, kBlockFrames> left{};
+        std::array<float, kBlockFrames> right{};
+
+        void Write(fluid_synth_t* synth, size_t frames) {
+            fluid_synth_write_float(synth, int(frames), left.data(), 0, 1, right.data(), 0, 1);
+        }
+    };
+
     const std::function<void()> whileRendering_;
-    std::mutex mutex_;
+    // Held while the synthesiser renders and while a player is made or
+    // deleted.
+    Guarded<Blocks> blocks_;
     // Set while a buffer is rendered; read by the check alone.
     std::atomic<bool> rendering_{false};
-    // Only on the device's thread.
-    std::array<float, kBlockFrames> left_{};
-    std::array<float, kBlockFrames> right_{};
 };
 
 }  // namespace velmorine::audio

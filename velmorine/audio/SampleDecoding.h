@@ -1,5 +1,6 @@
-// Turns the bytes of a sample file into a mixer chunk, the step that
-// LoadSample and the decoding fuzz target share. Needs an open mixer.
+// Turns the bytes of a sample file into a mixer chunk, the step that the
+// SDL_mixer backend (SdlMixerBackend.cpp) and the decoding fuzz target
+// share. Needs an open mixer.
 #pragma once
 
 #include <SDL_mixer.h>

@@ -1,5 +1,6 @@
-// The engine's sound: samples mixed on many channels and one piece of MIDI
-// music, on SDL_mixer. Every call is safe at any time: before Open, after a
+// The engine's sound: samples mixed by the engine's own output stage
+// (OutputStage.h), as many at once as it has voices, and one MIDI tune, on
+// SDL_mixer. Every call is safe at any time: before Open, after a
 // failed Open, with a null name or an unknown handle it does nothing.
 #pragma once
 
@@ -16,7 +17,7 @@ bool Open();
 // on standard error.
 uint32_t LoadSample(const char* file);
 
-// Starts the sample on a free channel; it overlaps whatever already plays,
+// Starts the sample as a new voice; it overlaps whatever already plays,
 // including itself.
 void PlaySample(uint32_t sample);
 

@@ -7,7 +7,8 @@
 namespace velmorine::audio {
 namespace {
 
-thread_local SynthesiserErrors* caught = nullptr;
+// Where the innermost SynthesiserErrors of this thread keeps the first
+// error, or null when none lives.
 thread_local std::string* firstCaught = nullptr;
 
 void Error(int, const char* message, void*) {
@@ -32,14 +33,12 @@ void RouteSynthesiserMessages() {
     fluid_set_log_function(FLUID_DBG, Drop, nullptr);
 }
 
-SynthesiserErrors::SynthesiserErrors() : outer_(caught) {
-    caught = this;
+SynthesiserErrors::SynthesiserErrors() : outer_(firstCaught) {
     firstCaught = &first_;
 }
 
 SynthesiserErrors::~SynthesiserErrors() {
-    caught = outer_;
-    firstCaught = outer_ != nullptr ? &outer_->first_ : nullptr;
+    firstCaught = outer_;
 }
 
 std::string SynthesiserErrors::First(const std::string& otherwise) const {

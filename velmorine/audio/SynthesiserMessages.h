@@ -23,7 +23,8 @@ class SynthesiserErrors {
 
   private:
     std::string first_;
-    SynthesiserErrors* outer_;
+    // The enclosing one's, kept again when this one ends.
+    std::string* outer_;
 };
 
 }  // namespace velmorine::audio

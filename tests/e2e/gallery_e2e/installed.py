@@ -14,20 +14,14 @@ import subprocess
 import tarfile
 
 from . import frames as F
+from . import installing
 from . import newcomer
 from .game import GameCopy
+from .installing import listing
 
 GAME = "lib/sky-gallery"
 LAUNCHER = "bin/sky-gallery"
 ENTRY = "share/applications/sky-gallery.desktop"
-
-
-def listing(folder):
-    found = set()
-    for root, _, files in os.walk(folder):
-        for name in files:
-            found.add(os.path.relpath(os.path.join(root, name), folder))
-    return found
 
 
 def desktop_entry(text):
@@ -86,19 +80,12 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     icons = {os.path.join("share/icons/hicolor", name)
              for name in listing(os.path.join(build_dir, "icons", "hicolor"))}
     expected = {os.path.join(GAME, name) for name in listing(game_dir)} | icons | {LAUNCHER, ENTRY}
-    shutil.rmtree(out_dir, ignore_errors=True)
     # A space in the prefix: the menu entry must quote its command.
-    prefix = os.path.join(out_dir, "my prefix")
-    installing = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
-                                capture_output=True, text=True)
-    if not checks.that(installing.returncode == 0, "cmake --install succeeds",
-                       installing.stderr.strip()[-300:]):
+    prefix = installing.install(checks, cmake, build_dir, out_dir, "my prefix", expected,
+                                "the prefix holds the game folder in lib/sky-gallery, the "
+                                "launcher, the menu entry and the icon in every size")
+    if prefix is None:
         return
-    installed = listing(prefix)
-    checks.that(installed == expected,
-                "the prefix holds the game folder in lib/sky-gallery, the launcher, the menu entry "
-                "and the icon in every size",
-                f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
     folder = os.path.join(prefix, GAME)
     checks.that({"Launcher.exe", "Velmorine.dll", "setup.ini", "icon.bmp", "data/font.dft"} <=
                 listing(folder), "Launcher.exe, Velmorine.dll, setup.ini, icon.bmp and data/ side by side")
@@ -134,29 +121,23 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
                     "standard error", f"{result.exit_code} {result.stderr[:300]!r}")
 
     packages = os.path.join(out_dir, "package")
-    packing = subprocess.run([cpack, "-G", "TGZ", "-B", packages], cwd=build_dir,
-                             capture_output=True, text=True)
-    if not checks.that(packing.returncode == 0, "cpack makes the archive",
-                       packing.stderr.strip()[-300:]):
-        return
-    archives = [n for n in os.listdir(packages) if n.endswith(".tar.gz")]
-    if not checks.that(len(archives) == 1, "one archive", f"{archives}"):
+    archive_name = installing.pack(checks, cpack, build_dir, packages, ["-G", "TGZ"], ".tar.gz",
+                                   "archive", "one archive")
+    if archive_name is None:
         return
     unpacked = os.path.join(out_dir, "unpacked")
-    with tarfile.open(os.path.join(packages, archives[0])) as archive:
+    with tarfile.open(os.path.join(packages, archive_name)) as archive:
         members = [m for m in archive.getmembers() if m.isfile()]
-        top = {m.name.split("/", 1)[0] for m in members}
-        inside = {m.name.split("/", 1)[1] for m in members if "/" in m.name}
         executable = {m.name.split("/", 1)[1] for m in members if m.mode & 0o111}
         safe = {"filter": "tar"} if hasattr(tarfile, "tar_filter") else {}
         archive.extractall(unpacked, **safe)
-    checks.that(len(top) == 1 and inside == expected,
-                f"the archive {archives[0]} holds the installed tree in one top folder",
-                f"top {sorted(top)}, missing {sorted(expected - inside)}, extra {sorted(inside - expected)}")
+    top, _ = installing.check_one_top_folder(
+        checks, [m.name for m in members], expected,
+        f"the archive {archive_name} holds the installed tree in one top folder")
     checks.that({os.path.join(GAME, "Launcher.exe"), LAUNCHER} <= executable,
                 "Launcher.exe and the launcher stay executable in the archive")
-    if len(top) == 1:
-        packed = os.path.join(unpacked, top.pop())
+    if top is not None:
+        packed = os.path.join(unpacked, top)
         check_stripped(checks, os.path.join(packed, GAME), game_dir)
         newcomer.play_from(os.path.join(packed, GAME), os.path.join(out_dir, "unpacked-captures"),
                            checks, "the game unpacked from the archive")

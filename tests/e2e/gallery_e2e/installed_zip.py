@@ -9,25 +9,17 @@ zip unpacked into an empty folder."""
 
 import os
 import re
-import shutil
-import subprocess
 import zipfile
 
+from . import installing
 from . import newcomer
+from .installing import listing
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 # Every message box of the game, as the binding module spells it.
 MESSAGES = ('Velmorine DLL ("Velmorine.dll") not found!',
             "Couldn't load Velmorine DLL for unknown reason!", "Corrupted Velmorine DLL!",
             'Couldn\'t find process "Launcher.exe"!', "Couldn't free Velmorine DLL!")
-
-
-def listing(folder):
-    found = set()
-    for root, _, files in os.walk(folder):
-        for name in files:
-            found.add(os.path.relpath(os.path.join(root, name), folder))
-    return found
 
 
 def readme_controls():
@@ -72,42 +64,28 @@ def check_readme_text(checks, data, version, folder_name):
 def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     game_dir = os.path.join(build_dir, "game")
     expected = listing(game_dir) | {"README.txt"}
-    shutil.rmtree(out_dir, ignore_errors=True)
-    prefix = os.path.join(out_dir, "prefix")
-    installing = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
-                                capture_output=True, text=True)
-    if not checks.that(installing.returncode == 0, "cmake --install succeeds",
-                       installing.stderr.strip()[-300:]):
+    prefix = installing.install(checks, cmake, build_dir, out_dir, "prefix", expected,
+                                "the installed folder holds exactly the game folder's files "
+                                "and README.txt")
+    if prefix is None:
         return
-    installed = listing(prefix)
-    checks.that(installed == expected,
-                "the installed folder holds exactly the game folder's files and README.txt",
-                f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
     newcomer.play_from(prefix, os.path.join(out_dir, "captures"), checks, "the installed game")
 
     packages = os.path.join(out_dir, "package")
-    packing = subprocess.run([cpack, "-B", packages], cwd=build_dir, capture_output=True,
-                             text=True)
-    if not checks.that(packing.returncode == 0, "cpack makes the zip",
-                       packing.stderr.strip()[-300:]):
-        return
-    archives = [n for n in os.listdir(packages) if n.endswith(".zip")]
-    if not checks.that(len(archives) == 1 and archives[0].endswith("-win64.zip"),
-                       "one archive, SkyGallery-<version>-win64.zip", f"{archives}"):
+    archive_name = installing.pack(checks, cpack, build_dir, packages, [], ".zip", "zip",
+                                   "one archive, SkyGallery-<version>-win64.zip",
+                                   named="-win64.zip")
+    if archive_name is None:
         return
     unpacked = os.path.join(out_dir, "unpacked")
     os.makedirs(unpacked)
-    with zipfile.ZipFile(os.path.join(packages, archives[0])) as archive:
+    with zipfile.ZipFile(os.path.join(packages, archive_name)) as archive:
         names = [n for n in archive.namelist() if not n.endswith("/")]
         archive.extractall(unpacked)
-    top = {n.split("/", 1)[0] for n in names}
-    inside = {n.split("/", 1)[1] for n in names if "/" in n}
-    if not checks.that(len(top) == 1 and inside == expected,
-                       f"the zip {archives[0]} holds the game folder in one top folder",
-                       f"top {sorted(top)}, missing {sorted(expected - inside)}, "
-                       f"extra {sorted(inside - expected)}"):
+    folder_name, inside = installing.check_one_top_folder(
+        checks, names, expected, f"the zip {archive_name} holds the game folder in one top folder")
+    if folder_name is None or inside != expected:
         return
-    folder_name = top.pop()
     folder = os.path.join(unpacked, folder_name)
     checks.that("icon.bmp" not in inside, "the zip holds no icon.bmp (the program carries its icon)")
     text_files = sorted(n for n in inside if n.endswith((".txt", ".ini", ".cfg")))
@@ -120,7 +98,7 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     checks.that("setup.ini" in text_files and not bare,
                 "every text file of the zip ends its lines with CR LF",
                 f"text files {text_files}, with LF alone: {bare}")
-    version = archives[0][len("SkyGallery-"):-len("-win64.zip")]
+    version = archive_name[len("SkyGallery-"):-len("-win64.zip")]
     with open(os.path.join(folder, "README.txt"), "rb") as f:
         check_readme_text(checks, f.read(), version, folder_name)
     for program in ("Launcher.exe", "Velmorine.dll"):
@@ -130,4 +108,4 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
         checks.that(b".debug_info" not in data and len(data) < built,
                     f"{program} in the zip is stripped", f"{len(data)} bytes, built {built}")
     newcomer.play_from(folder, os.path.join(out_dir, "unpacked-captures"), checks,
-              "the game unpacked from the zip")
+                       "the game unpacked from the zip")
