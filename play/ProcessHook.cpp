@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "interface/EngineCodes.h"
 #include "play/GameOver.h"
 #include "play/Shooting.h"
 #include "world/GameState.h"
@@ -12,14 +13,6 @@
 #include "world/Wrapping.h"
 
 namespace {
-
-// Windows virtual-key codes, as IsKeyPressed takes them.
-constexpr int32_t KeyEscape = 27;
-constexpr int32_t KeyEnter = 13;
-constexpr int32_t KeyLeft = 37;
-constexpr int32_t KeyRight = 39;
-constexpr int32_t KeyN = 78;
-constexpr int32_t KeyY = 89;
 
 // The panorama is 1024 pixels wide and the screen 640: at offset 1 the
 // screen's left column shows world X -1, at -384 its right column shows
@@ -42,11 +35,11 @@ void AnswerGameOver() {
     if (GameState.GameOverStep == 0) {
         StartGameOver();
     }
-    if (KeyDown(KeyN)) {
+    if (KeyDown(VirtualKey::N)) {
         EngineBinding.QuitEngine();
     }
     // Enter is asked only when Y is not down.
-    if (KeyDown(KeyY) || KeyDown(KeyEnter)) {
+    if (KeyDown(VirtualKey::Y) || KeyDown(VirtualKey::Enter)) {
         RestartFromGameOver();
     }
 }
@@ -82,7 +75,7 @@ void Play() {
 
 void ProcessHook() {
     // Quitting takes effect after the frame: the rest of it still runs.
-    if (KeyDown(KeyEscape)) {
+    if (KeyDown(VirtualKey::Escape)) {
         EngineBinding.QuitEngine();
     }
     if (GameState.Health < 1) {
@@ -103,10 +96,10 @@ int32_t WithinPanorama(int64_t offset) {
 }  // namespace
 
 void ScrollView() {
-    if (KeyDown(KeyLeft) && GameState.ViewOffset < LeftScrollLimit) {
+    if (KeyDown(VirtualKey::Left) && GameState.ViewOffset < LeftScrollLimit) {
         GameState.ViewOffset = WithinPanorama(int64_t{GameState.ViewOffset} + Settings.speed);
     }
-    if (KeyDown(KeyRight) && GameState.ViewOffset > RightScrollLimit) {
+    if (KeyDown(VirtualKey::Right) && GameState.ViewOffset > RightScrollLimit) {
         GameState.ViewOffset = WithinPanorama(int64_t{GameState.ViewOffset} - Settings.speed);
     }
 }

@@ -35,9 +35,9 @@ bool FrameLoop::Start() {
     if (!warnings.empty()) {
         std::fprintf(stderr, "Velmorine: %s", warnings.c_str());
     }
-    if (init_.width != 640 || init_.height != 480) {
-        std::fprintf(stderr, "Velmorine: the screen is always 640x480, not %dx%d\n", init_.width,
-                     init_.height);
+    if (init_.width != kScreenWidth || init_.height != kScreenHeight) {
+        std::fprintf(stderr, "Velmorine: the screen is always %dx%d, not %dx%d\n", kScreenWidth,
+                     kScreenHeight, init_.width, init_.height);
     }
     if (makeBackend_) {
         backend_ = makeBackend_(config_.headless);
@@ -76,8 +76,8 @@ bool FrameLoop::Start() {
         ShowLogo();
     }
     now_ = 0;
-    if (!quitAsked_ && procedures_[kStartUpSlot] != nullptr) {
-        procedures_[kStartUpSlot]();
+    if (!quitAsked_ && procedures_[ProcedureSlot::StartUp] != nullptr) {
+        procedures_[ProcedureSlot::StartUp]();
     }
     // The first frame is due when the start-up procedure ends, and its
     // engine time is one frame's.
@@ -150,13 +150,13 @@ bool FrameLoop::Step(double dueMs, bool present) {
     }
     tooling_->ApplyInput(frame, input_);
     padMapping_.Apply(backend_->ReadPads(), now_, input_);
-    if (procedures_[kProcessSlot] != nullptr) {
-        procedures_[kProcessSlot]();
+    if (procedures_[ProcedureSlot::Process] != nullptr) {
+        procedures_[ProcedureSlot::Process]();
     }
     timers_.RunDue(now_);
     backend_->ClearFrame();
-    if (procedures_[kDrawSlot] != nullptr) {
-        procedures_[kDrawSlot]();
+    if (procedures_[ProcedureSlot::Draw] != nullptr) {
+        procedures_[ProcedureSlot::Draw]();
     }
     tooling_->CaptureIfAsked(frame, *backend_);
     if (present) {
@@ -202,7 +202,8 @@ void FrameLoop::TellDamagedFiles() {
 }
 
 void FrameLoop::HoldClock() {
-    if (heldSinceMs_ < 0) {  // held already: from the first hold
+    // A hold while held already changes nothing: it counts from the first.
+    if (heldSinceMs_ < 0) {
         heldSinceMs_ = backend_->WallClockMs();
     }
 }

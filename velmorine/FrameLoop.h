@@ -18,10 +18,12 @@
 #include <functional>
 #include <memory>
 
+#include "interface/EngineCodes.h"
 #include "velmorine/Backend.h"
 #include "velmorine/RunTooling.h"
 #include "velmorine/Text.h"
 #include "velmorine/Textures.h"
+#include "velmorine/core/Geometry.h"
 #include "velmorine/core/InputState.h"
 #include "velmorine/core/PadMapping.h"
 #include "velmorine/core/StepPacer.h"
@@ -32,11 +34,9 @@ namespace velmorine {
 
 using Procedure = void (*)();
 
-enum ProcedureSlot : int32_t { kDrawSlot = 0, kProcessSlot = 1, kStartUpSlot = 2 };
-
 struct InitParameters {
-    int32_t width = 640;
-    int32_t height = 480;
+    int32_t width = kScreenWidth;
+    int32_t height = kScreenHeight;
     bool fullscreen = false;  // fourth value non-zero
     bool vsync = true;        // fifth value non-zero
 };
@@ -107,7 +107,7 @@ class FrameLoop {
     void HoldClock();
     void ResumeClock();
 
-    std::array<Procedure, 3> procedures_{};
+    std::array<Procedure, ProcedureSlot::Count> procedures_{};
     bool skipLogo_ = false;
     InitParameters init_;
     bool running_ = false;

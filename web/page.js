@@ -219,10 +219,10 @@
   canvas.addEventListener('mousedown', () => canvas.focus());
 
   // The loader's own errors: a file that does not come throws from its
-  // request's handler, a program cut short fails to parse.
-  window.addEventListener('error', (event) => {
-    const where = String(event.filename || '');
-    const text = String(event.message || (event.error && event.error.message) || '');
+  // request's handler (or, with the fetch-based loader of newer emscripten,
+  // rejects its promise, which nothing handles), a program cut short fails
+  // to parse.
+  function loaderFailed(text, where) {
     if (page.state !== 'loading') {
       return;
     }
@@ -232,6 +232,14 @@
     } else if (where.endsWith(programFile)) {
       fail(`The game's program (${programFile}) did not arrive whole: ${text}`);
     }
+  }
+  window.addEventListener('error', (event) => {
+    loaderFailed(String(event.message || (event.error && event.error.message) || ''),
+                 String(event.filename || ''));
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    const reason = event.reason;
+    loaderFailed(String((reason && reason.message) || reason || ''), '');
   });
 
   // A pad the browser shows the page: the panel's help speaks of it.

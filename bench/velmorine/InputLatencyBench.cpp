@@ -6,7 +6,7 @@
 // SDL's queue as its drivers put it there: a click as a button event, a pad
 // button as a new state of the pad that SDL reads when it polls its pads.
 //
-//   xvfb-run -a build/default/bench/velmorine_input_latency_bench [presses]
+//   python3 tests/support/x_server.py build/default/bench/velmorine_input_latency_bench [presses]
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ namespace {
 bool g_seen = false;
 
 void Process() {
-    g_seen = FrameLoop::Instance().Input().IsVirtualKeyHeld(kVkLeftButton);
+    g_seen = FrameLoop::Instance().Input().IsVirtualKeyHeld(VirtualKey::LeftButton);
 }
 
 void PushMouseButton(Uint32 type) {
@@ -57,7 +57,7 @@ double Percentile(std::vector<double> values, double p) {
 int Run(int presses) {
     FrameLoop& loop = FrameLoop::Instance();
     loop.SkipLogo();
-    loop.Register(kProcessSlot, Process);
+    loop.Register(ProcedureSlot::Process, Process);
     if (!loop.Start()) {
         return 1;
     }

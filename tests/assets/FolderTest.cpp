@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileReading.h"
+#include "tests/foundation/SettingKeys.h"
 
 namespace assets_test {
 namespace {
@@ -38,29 +39,7 @@ TEST(DataFolder, ShipsTheSettingsFileWithAllKeysCommented) {
     const std::vector<uint8_t> bytes = ReadAll(GameDir() / "setup.ini");
     const std::string text(bytes.begin(), bytes.end());
     ASSERT_NE(text.find("[main]"), std::string::npos);
-    const char* keys[] = {"sound",
-                          "pause",
-                          "CacoTimerSpeed",
-                          "speed",
-                          "ShootSpeed",
-                          "ShootPause",
-                          "SkullAnimtaionSpeed",
-                          "SkullNewAtackSpeed",
-                          "SkullAtackSpeed",
-                          "CacoNewAtackSpeed",
-                          "CacoAtackSpeed",
-                          "FireMoveSpeed",
-                          "FireAnimSpeed",
-                          "DethTime",
-                          "DethTimeMove",
-                          "CacoScore",
-                          "FireScore",
-                          "LostScore",
-                          "CacoTime",
-                          "LostTime",
-                          "Music",
-                          "GameOverTime"};
-    for (const char* key : keys) {
+    for (std::string_view key : SettingKeys) {
         const std::string line = std::string("\n").append(key).append("=");
         const size_t at = text.find(line);
         ASSERT_NE(at, std::string::npos) << key;

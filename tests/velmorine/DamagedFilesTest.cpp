@@ -1,6 +1,10 @@
 // The list of the game's files the engine could not use, the message that
 // tells the player of them, and the short reasons given for each.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +13,12 @@
 #include <vector>
 
 #include "tests/velmorine/support/TestFiles.h"
+#include "velmorine/core/BmpDecoder.h"
 #include "velmorine/core/DamagedFileReasons.h"
 #include "velmorine/core/DamagedFiles.h"
+#include "velmorine/core/FileAccess.h"
+#include "velmorine/font/DftFont.h"
+#include "velmorine/font/DftLayout.h"
 
 namespace velmorine {
 namespace {
@@ -62,42 +70,145 @@ TEST(DamagedFileList, KeepsTheOrderAndListsAFileLoadedTwiceOnce) {
     EXPECT_EQ(list.Files()[1].name, "data/c.bmp");
 }
 
-TEST(DamagedFileReasons, RefusedBytesByWhatTheyStartWithAndTheLoadersReason) {
+// A small picture, and one with a field of its header changed.
+std::vector<uint8_t> Picture() {
+    return test::MakeBmp({4, 4, 24, false, {}, [](int32_t, int32_t) { return 0x336699u; }});
+}
+
+std::vector<uint8_t> PictureWith(size_t at, uint32_t value, size_t bytes = 4) {
+    std::vector<uint8_t> file = Picture();
+    for (size_t i = 0; i < bytes; ++i) {
+        file.at(at + i) = uint8_t(value >> (8 * i));
+    }
+    return file;
+}
+
+std::vector<uint8_t> Font() {
+    return test::MakeDft(12, 1, {{'A', 4, 4, 0, 0, 5}});
+}
+
+std::vector<uint8_t> FontWith(size_t at, uint16_t value) {
+    std::vector<uint8_t> file = Font();
+    file.at(at) = uint8_t(value);
+    file.at(at + 1) = uint8_t(value >> 8);
+    return file;
+}
+
+std::vector<uint8_t> CutTo(std::vector<uint8_t> file, size_t size) {
+    file.resize(size);
+    return file;
+}
+
+// The picture and font loaders' own reasons for refusing bytes, and the
+// reason the player is given for each.
+TEST(DamagedFileReasons, RefusedPicturesAndFontsByWhatTheLoadersSay) {
     const FileKind picture{"a picture", {"BM"}};
+    const FileKind font{
+        "a font",
+        {std::string_view(reinterpret_cast<const char*>(dft::kMagic), sizeof dft::kMagic)}};
+    struct Case {
+        const char* what;
+        const FileKind* kind;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const size_t pictureSize = Picture().size();
+    const size_t fontSize = Font().size();
+    const Case cases[] = {
+        {"an empty picture", &picture, {}, "empty"},
+        {"a zip named .bmp", &picture, {'P', 'K', 3, 4}, "not a picture"},
+        {"a picture cut in its signature", &picture, {'B'}, "cut short"},
+        {"a picture cut in its header", &picture, CutTo(Picture(), 40), "cut short"},
+        {"a picture cut in its pixels", &picture, CutTo(Picture(), pictureSize - 1), "cut short"},
+        {"a compressed picture", &picture, PictureWith(30, 1), "of a kind the game cannot use"},
+        {"16 bits a pixel", &picture, PictureWith(28, 16, 2), "of a kind the game cannot use"},
+        {"a picture too wide", &picture, PictureWith(18, 100000), "too large"},
+        {"a picture no pixel wide", &picture, PictureWith(18, 0), "damaged"},
+        {"an empty font", &font, {}, "empty"},
+        {"a picture named .dft", &font, Picture(), "not a font"},
+        {"a font cut in its glyph table", &font, CutTo(Font(), dft::kBitmapsStart - 1),
+         "cut short"},
+        {"a font cut in its bitmaps", &font, CutTo(Font(), fontSize - 1), "cut short"},
+        {"a font of a later version", &font, FontWith(dft::kVersionAt, 2),
+         "of a kind the game cannot use"},
+        {"a font with no line height", &font, FontWith(dft::kLineHeightAt, 0), "damaged"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const bool refused = c.kind == &picture ? !DecodeBmp(c.bytes, &why).has_value()
+                                                : !ParseDftFont(c.bytes, &why).has_value();
+        SCOPED_TRACE(std::string(c.what) + ", the loader says: " + why);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(RefusedFileReason(c.bytes, *c.kind, why), c.reason);
+    }
+}
+
+// The sound loader is SDL_mixer's: its words, as its versions give them.
+TEST(DamagedFileReasons, RefusedSoundsByWhatTheyStartWithAndTheMixersWords) {
     const FileKind sound{"a sound", {"RIFF", "FORM"}};
     struct Case {
         std::string bytes;
-        const FileKind* kind;
         const char* loaderReason;
         const char* reason;
     };
     const Case cases[] = {
-        {"", &picture, "not a BMP file", "empty"},
-        {"PK\3\4", &picture, "not a BMP file", "not a picture"},
-        {"B", &picture, "not a BMP file", "cut short"},  // a start of the signature
-        {"BM....", &picture, "truncated pixel data", "cut short"},
-        {"BM....", &picture, "compressed BMP files are not supported",
-         "of a kind the game cannot use"},
-        {"BM....", &picture, "picture too large", "too large"},
-        {"BM....", &picture, "bad picture size", "damaged"},
-        {"FORM....", &sound, "Unknown AIFF format", "damaged"},
-        {"OggS", &sound, "Unrecognized audio format", "not a sound"},
+        {"FORM....", "Unknown AIFF format", "damaged"},
+        {"OggS", "Unrecognized audio format", "not a sound"},
+        {"RI", "Unrecognized audio format", "cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes + " / " + c.loaderReason);
         const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
-        EXPECT_EQ(RefusedFileReason(bytes, *c.kind, c.loaderReason), c.reason);
+        EXPECT_EQ(RefusedFileReason(bytes, sound, c.loaderReason), c.reason);
     }
 }
 
+// What a loader is told when the file's bytes cannot be read at all: the
+// reason comes from what lies under the name, and reading never waits (a
+// FIFO with no writer would block an open for reading).
 TEST(DamagedFileReasons, UnreadableFilesByWhatIsThere) {
     const std::string dir = test::TempDir("DamagedFileReasons");
     std::filesystem::create_directories(dir + "/folder.bmp");
-    EXPECT_EQ(UnreadableFileReason(dir + "/none.bmp"), "missing");
-    EXPECT_EQ(UnreadableFileReason(dir + "/none/inside.bmp"), "missing");
-    EXPECT_EQ(UnreadableFileReason(dir + "/folder.bmp"), "a folder, not a file");
+    struct Case {
+        std::string name;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {dir + "/none.bmp", "missing"},
+        {dir + "/none/inside.bmp", "missing"},
+        {dir + "/folder.bmp", "a folder, not a file"},
+    };
+#if !defined(_WIN32)
+    ASSERT_EQ(mkfifo((dir + "/fifo.bmp").c_str(), 0600), 0);
+    cases.push_back({dir + "/fifo.bmp", "not a file"});
+#endif
+#if defined(__linux__)
+    // A regular file that no one may read, root included: reading it fails
+    // with an input/output error.
+    cases.push_back({"/proc/self/mem", "cannot be read"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ReadWholeFile(c.name).has_value());
+        EXPECT_EQ(UnreadableFileReason(c.name), c.reason);
+    }
     std::filesystem::remove_all(dir);
 }
+
+#if !defined(_WIN32)
+TEST(DamagedFileReasons, AFileWithoutReadPermissionCannotBeRead) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "run as root, which reads a file whatever its permissions";
+    }
+    const std::string dir = test::TempDir("DamagedFileReasonsPermission");
+    const std::string name = dir + "/c.bmp";
+    test::WriteFile(name, Picture());
+    std::filesystem::permissions(name, std::filesystem::perms::none);
+    EXPECT_FALSE(ReadWholeFile(name).has_value());
+    EXPECT_EQ(UnreadableFileReason(name), "cannot be read");
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -157,8 +157,8 @@ class FrameLoopPacing : public ::testing::Test {
             unsetenv(name);
         }
         loop_.SetBackendMaker([](bool) { return std::make_unique<ClockBackend>(); });
-        loop_.Register(kStartUpSlot, StartUp);
-        loop_.Register(kProcessSlot, Process);
+        loop_.Register(ProcedureSlot::StartUp, StartUp);
+        loop_.Register(ProcedureSlot::Process, Process);
     }
     void TearDown() override {
         loop_.Finish();

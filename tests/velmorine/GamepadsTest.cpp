@@ -85,14 +85,14 @@ std::string Seen(const InputState& input) {
     const struct {
         int32_t key;
         const char* word;
-    } keys[] = {{kVkLeftButton, "fire"},
-                {kVkRightButton, "reload"},
-                {0x25, "left"},
-                {0x27, "right"},
-                {'Y', "Y"},
-                {0x0D, "Enter"},
-                {'N', "N"},
-                {0x1B, "Esc"}};
+    } keys[] = {{VirtualKey::LeftButton, "fire"},
+                {VirtualKey::RightButton, "reload"},
+                {VirtualKey::Left, "left"},
+                {VirtualKey::Right, "right"},
+                {VirtualKey::Y, "Y"},
+                {VirtualKey::Enter, "Enter"},
+                {VirtualKey::N, "N"},
+                {VirtualKey::Escape, "Esc"}};
     std::string seen;
     for (const auto& k : keys) {
         if (input.IsVirtualKeyHeld(k.key)) {

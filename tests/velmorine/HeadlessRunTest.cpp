@@ -123,8 +123,8 @@ void DrawScene() {
 TEST_F(HeadlessRun, DrawsKeyedMirroredStretchedFramesIntoTheCapture) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "2", 1);
     setenv("VELMORINE_CAPTURE_FRAMES", "2", 1);
-    engine->RegProcedure(2, [] { LoadPictures(); });
-    engine->RegProcedure(0, [] { DrawScene(); });
+    engine->RegProcedure(ProcedureSlot::StartUp, [] { LoadPictures(); });
+    engine->RegProcedure(ProcedureSlot::Draw, [] { DrawScene(); });
     engine->PleaseNoLogo();
     engine->SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1);
     testing::internal::CaptureStderr();
@@ -175,11 +175,11 @@ TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
                                              {0xCE, 8, 8, 0, 2, 10, 128},
                                              {' ', 0, 0, 0, 0, 10, 0},
                                          }));
-    engine->RegProcedure(2, [] {
+    engine->RegProcedure(ProcedureSlot::StartUp, [] {
         LoadPictures();
         handles.font = engine->LoadFontFromFile((dir + "/test.dft").c_str());
     });
-    engine->RegProcedure(0, [] {
+    engine->RegProcedure(ProcedureSlot::Draw, [] {
         engine->DrawTexture2D_Simple(handles.back, 0, 0, 640, 480, 0, 0);
         // Scale 3: each stored pixel is 1.5 screen pixels; glyphs 12x12,
         // the pen moving 15 per glyph.
@@ -210,16 +210,17 @@ TEST_F(HeadlessRun, DrawsTextWithTheFontsCoverageColourAndScale) {
 TEST_F(HeadlessRun, RunsStartUpOnceThenProcessTimersDrawInEachFrame) {
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "7", 1);
     setenv("VELMORINE_STATS", (dir + "/stats.txt").c_str(), 1);
-    engine->RegProcedure(2, [] {
+    engine->RegProcedure(ProcedureSlot::StartUp, [] {
         calls.push_back("start");
         // 50 ms from creation at time 0: due at frames 3 and 6.
         engine->AddTimer(50, [] { calls.push_back("timer@" + std::to_string(frame)); });
     });
-    engine->RegProcedure(1, [] {
+    engine->RegProcedure(ProcedureSlot::Process, [] {
         ++frame;
         calls.push_back("process@" + std::to_string(frame));
     });
-    engine->RegProcedure(0, [] { calls.push_back("draw@" + std::to_string(frame)); });
+    engine->RegProcedure(ProcedureSlot::Draw,
+                         [] { calls.push_back("draw@" + std::to_string(frame)); });
     engine->PleaseNoLogo();
     ASSERT_EQ(engine->StartEngine(), 1);
     const std::vector<std::string> expected{
@@ -237,15 +238,16 @@ TEST_F(HeadlessRun, RunsStartUpOnceThenProcessTimersDrawInEachFrame) {
 }
 
 TEST_F(HeadlessRun, QuitEngineEndsTheRunAfterTheCurrentFrame) {
-    engine->RegProcedure(2, [] {});
-    engine->RegProcedure(1, [] {
+    engine->RegProcedure(ProcedureSlot::StartUp, [] {});
+    engine->RegProcedure(ProcedureSlot::Process, [] {
         ++frame;
         if (frame == 3) {
             engine->QuitEngine();
             calls.push_back("quit asked");
         }
     });
-    engine->RegProcedure(0, [] { calls.push_back("draw@" + std::to_string(frame)); });
+    engine->RegProcedure(ProcedureSlot::Draw,
+                         [] { calls.push_back("draw@" + std::to_string(frame)); });
     engine->PleaseNoLogo();
     ASSERT_EQ(engine->StartEngine(), 1);
     const std::vector<std::string> expected{"draw@1", "draw@2", "quit asked", "draw@3"};
@@ -270,15 +272,15 @@ TEST_F(HeadlessRun, ScriptedInputReachesTheGameOnItsFrames) {
     }());
     setenv("VELMORINE_INPUT_SCRIPT", script.c_str(), 1);
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "4", 1);
-    engine->RegProcedure(1, [] {
+    engine->RegProcedure(ProcedureSlot::Process, [] {
         ++frame;
         int32_t mouse[2] = {-1, -1};
         engine->GetMousePos(mouse);
         std::string line = std::to_string(frame) + ":";
-        line += engine->IsKeyPressed(0x25) ? " left-arrow" : "";
-        line += engine->IsKeyPressed(0x1B) ? " esc" : "";
-        line += engine->IsKeyPressed(0x10) ? " shift" : "";
-        line += engine->IsKeyPressed(0xA0) ? " lshift" : "";
+        line += engine->IsKeyPressed(VirtualKey::Left) ? " left-arrow" : "";
+        line += engine->IsKeyPressed(VirtualKey::Escape) ? " esc" : "";
+        line += engine->IsKeyPressed(VirtualKey::Shift) ? " shift" : "";
+        line += engine->IsKeyPressed(VirtualKey::LeftShift) ? " lshift" : "";
         line += engine->IsLeftMouseButtonPressed() ? " lmb" : "";
         line += engine->IsRightMouseButtonPressed() ? " rmb" : "";
         line.append(" ")
@@ -316,14 +318,14 @@ TEST_F(HeadlessRun, TapsQuickerThanAFrameAreSeenForOneFrame) {
     }());
     setenv("VELMORINE_INPUT_SCRIPT", script.c_str(), 1);
     setenv("VELMORINE_QUIT_AFTER_FRAMES", "9", 1);
-    engine->RegProcedure(1, [] {
+    engine->RegProcedure(ProcedureSlot::Process, [] {
         ++frame;
         std::string line = std::to_string(frame) + ":";
         line += engine->IsKeyPressed('N') ? " n" : "";
         line += engine->IsLeftMouseButtonPressed() ? " lmb" : "";
         line += engine->IsRightMouseButtonPressed() ? " rmb" : "";
-        line += engine->IsKeyPressed(0x01) ? " vk1" : "";
-        line += engine->IsKeyPressed(0x02) ? " vk2" : "";
+        line += engine->IsKeyPressed(VirtualKey::LeftButton) ? " vk1" : "";
+        line += engine->IsKeyPressed(VirtualKey::RightButton) ? " vk2" : "";
         calls.push_back(line);
     });
     engine->PleaseNoLogo();
@@ -344,7 +346,7 @@ TEST(EngineWithoutDisplay, StartEngineSaysSoOnOneLineAndReturns) {
     unsetenv("SDL_VIDEODRIVER");
     EngineLibrary library(VELMORINE_DLL_PATH);
     static bool started = false;
-    library.RegProcedure(2, [] { started = true; });
+    library.RegProcedure(ProcedureSlot::StartUp, [] { started = true; });
     testing::internal::CaptureStderr();
     EXPECT_EQ(library.StartEngine(), 0);
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -362,7 +364,7 @@ TEST(EngineWithoutDisplay, AnInvisibleFallbackDriverIsNoDisplay) {
     setenv("DISPLAY", ":987", 1);
     EngineLibrary library(VELMORINE_DLL_PATH);
     static bool started = false;
-    library.RegProcedure(2, [] { started = true; });
+    library.RegProcedure(ProcedureSlot::StartUp, [] { started = true; });
     testing::internal::CaptureStderr();
     EXPECT_EQ(library.StartEngine(), 0);
     const std::string errors = testing::internal::GetCapturedStderr();

@@ -15,6 +15,8 @@ std::vector<uint16_t> Keys(int32_t vk) {
     return {keys.begin(), keys.end()};
 }
 
+// These two tables write the codes as Windows numbers them, not by their
+// names in EngineCodes.h, so that a name given the wrong code shows here.
 TEST(VirtualKeys, MapsTheKeysGamesUseToPhysicalKeys) {
     struct Case {
         int32_t vk;
@@ -91,14 +93,14 @@ TEST(VirtualKeys, ScriptNamesForKeys) {
 TEST(InputState, EitherSideKeyAndEitherSourceCountAsHeld) {
     InputState input;
     input.Device().SetKey(229, true);  // right Shift
-    EXPECT_TRUE(input.IsVirtualKeyHeld(0x10));
-    EXPECT_TRUE(input.IsVirtualKeyHeld(0xA1));
-    EXPECT_FALSE(input.IsVirtualKeyHeld(0xA0));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::Shift));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::RightShift));
+    EXPECT_FALSE(input.IsVirtualKeyHeld(VirtualKey::LeftShift));
     input.Script().SetKey(88, true);  // keypad Enter from the script
-    EXPECT_TRUE(input.IsVirtualKeyHeld(0x0D));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::Enter));
     input.Device().SetButton(MouseButton::kLeft, true);
     EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft));
-    EXPECT_TRUE(input.IsVirtualKeyHeld(kVkLeftButton));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::LeftButton));
     EXPECT_FALSE(input.IsButtonHeld(MouseButton::kRight));
     input.Device().mouse = Point{-20, 900};
     EXPECT_EQ(input.MousePosition(), (Point{0, 479}));
@@ -123,14 +125,14 @@ TEST(InputScript, AppliesChangesOnTheirFramesAndHoldsThem) {
         << error;
     InputState input;
     script.Apply(1, input);
-    EXPECT_TRUE(input.IsVirtualKeyHeld(0x25));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::Left));
     EXPECT_EQ(input.MousePosition(), (Point{5, 6}));
     EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft));
     script.Apply(2, input);
-    EXPECT_TRUE(input.IsVirtualKeyHeld(0x25));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::Left));
     EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft));
     script.Apply(3, input);
-    EXPECT_FALSE(input.IsVirtualKeyHeld(0x25));
+    EXPECT_FALSE(input.IsVirtualKeyHeld(VirtualKey::Left));
     EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft));
     EXPECT_TRUE(input.IsButtonHeld(MouseButton::kRight));
     // A frame skipped by the caller still gets its changes later.
@@ -138,7 +140,7 @@ TEST(InputScript, AppliesChangesOnTheirFramesAndHoldsThem) {
     ASSERT_TRUE(late.Parse("2 down Esc\n", &error));
     InputState other;
     late.Apply(5, other);
-    EXPECT_TRUE(other.IsVirtualKeyHeld(0x1B));
+    EXPECT_TRUE(other.IsVirtualKeyHeld(VirtualKey::Escape));
 }
 
 // A press and release quicker than a frame reads as held for one frame, from
@@ -168,10 +170,10 @@ TEST(InputScript, TapsAreHeldForTheirFrameOnly) {
     for (uint64_t frame = 1; frame <= std::size(expected); ++frame) {
         script.Apply(frame, input);
         const Frame& e = expected[frame - 1];
-        const Frame seen{input.IsVirtualKeyHeld('N'), input.IsVirtualKeyHeld('Y'),
-                         input.IsButtonHeld(MouseButton::kLeft),
-                         input.IsButtonHeld(MouseButton::kRight),
-                         input.IsButtonHeld(MouseButton::kMiddle)};
+        const Frame seen{
+            input.IsVirtualKeyHeld(VirtualKey::N), input.IsVirtualKeyHeld(VirtualKey::Y),
+            input.IsButtonHeld(MouseButton::kLeft), input.IsButtonHeld(MouseButton::kRight),
+            input.IsButtonHeld(MouseButton::kMiddle)};
         EXPECT_EQ(seen.n, e.n) << "N in frame " << frame;
         EXPECT_EQ(seen.y, e.y) << "Y in frame " << frame;
         EXPECT_EQ(seen.left, e.left) << "left button in frame " << frame;
@@ -185,7 +187,7 @@ TEST(InputScript, TapsAreHeldForTheirFrameOnly) {
     EXPECT_TRUE(input.IsButtonHeld(MouseButton::kRight));
     input.Device().ClearTaps();
     EXPECT_FALSE(input.IsButtonHeld(MouseButton::kRight));
-    EXPECT_TRUE(input.IsVirtualKeyHeld('Y')) << "Y is still held by the script";
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::Y)) << "Y is still held by the script";
 }
 
 TEST(InputScript, RefusesBadLinesNamingTheLine) {

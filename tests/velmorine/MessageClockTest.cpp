@@ -74,8 +74,8 @@ void RunWithMessageOpenFor(std::chrono::milliseconds reading) {
     frames.clear();
     FrameLoop& loop = FrameLoop::Instance();
     loop.SetMessagePresenter(PlayerReads);
-    loop.Register(kStartUpSlot, StartUp);
-    loop.Register(kProcessSlot, Process);
+    loop.Register(ProcedureSlot::StartUp, StartUp);
+    loop.Register(ProcedureSlot::Process, Process);
     EXPECT_TRUE(loop.Run());
     loop.Timers().Disable(timer);  // timers outlive a run
     std::filesystem::remove_all(dir);

@@ -153,14 +153,14 @@ TEST(PadMapping, ButtonsReadAsTheGamesKeysAndMouseButtons) {
         InputState input;
         PadMapping().Apply(pads, 0, input);
         const std::string what = "case " + std::to_string(&c - cases);
-        EXPECT_EQ(input.IsVirtualKeyHeld(kVkLeftButton), c.fire) << what;
-        EXPECT_EQ(input.IsVirtualKeyHeld(kVkRightButton), c.reload) << what;
-        EXPECT_EQ(input.IsVirtualKeyHeld(0x25), c.left) << what;
-        EXPECT_EQ(input.IsVirtualKeyHeld(0x27), c.right) << what;
-        EXPECT_EQ(input.IsVirtualKeyHeld('Y'), c.y) << what;
-        EXPECT_EQ(input.IsVirtualKeyHeld(0x0D), c.enter) << what;
-        EXPECT_EQ(input.IsVirtualKeyHeld('N'), c.n) << what;
-        EXPECT_FALSE(input.IsVirtualKeyHeld(0x1B)) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::LeftButton), c.fire) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::RightButton), c.reload) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::Left), c.left) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::Right), c.right) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::Y), c.y) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::Enter), c.enter) << what;
+        EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::N), c.n) << what;
+        EXPECT_FALSE(input.IsVirtualKeyHeld(VirtualKey::Escape)) << what;
     }
 }
 
@@ -171,10 +171,10 @@ TEST(PadMapping, APressQuickerThanAFrameReadsForOneFrame) {
     pads.tapped.Set(PadButton::kA);
     mapping.Apply(pads, 0, input);
     EXPECT_TRUE(input.IsButtonHeld(MouseButton::kLeft));
-    EXPECT_TRUE(input.IsVirtualKeyHeld('Y'));
+    EXPECT_TRUE(input.IsVirtualKeyHeld(VirtualKey::Y));
     mapping.Apply({}, kFrameMs, input);
     EXPECT_FALSE(input.IsButtonHeld(MouseButton::kLeft));
-    EXPECT_FALSE(input.IsVirtualKeyHeld('Y'));
+    EXPECT_FALSE(input.IsVirtualKeyHeld(VirtualKey::Y));
 }
 
 TEST(PadMapping, BackQuitsOnlyWhenHeldForASecond) {
@@ -205,7 +205,7 @@ TEST(PadMapping, BackQuitsOnlyWhenHeldForASecond) {
             for (int i = 0; i < s.frames; ++i) {
                 mapping.Apply(s.held ? back : PadState{}, frame++ * kFrameMs, input);
             }
-            EXPECT_EQ(input.IsVirtualKeyHeld(0x1B), s.escAfter) << c.what;
+            EXPECT_EQ(input.IsVirtualKeyHeld(VirtualKey::Escape), s.escAfter) << c.what;
         }
     }
 }

@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
                                                       }}));
     velmorine::test::EngineLibrary library(argv[1]);
     engine = &library;
-    library.RegProcedure(
-        2, [] { picture = engine->LoadTextureFromFile((dir + "/probe.bmp").c_str(), 0, -1); });
-    library.RegProcedure(1, [] {
+    library.RegProcedure(ProcedureSlot::StartUp, [] {
+        picture = engine->LoadTextureFromFile((dir + "/probe.bmp").c_str(), 0, -1);
+    });
+    library.RegProcedure(ProcedureSlot::Process, [] {
         int32_t mouse[2] = {0, 0};
         engine->GetMousePos(mouse);
         if (mouse[0] != lastMouse[0] || mouse[1] != lastMouse[1]) {
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     });
-    library.RegProcedure(0, [] { engine->DrawTexture2D_Simple(picture, 0, 0, 640, 480, 0, 0); });
+    library.RegProcedure(ProcedureSlot::Draw,
+                         [] { engine->DrawTexture2D_Simple(picture, 0, 0, 640, 480, 0, 0); });
     library.PleaseNoLogo();
     library.SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1);
     return library.StartEngine() == 1 ? 0 : 1;

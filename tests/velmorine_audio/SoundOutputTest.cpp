@@ -13,6 +13,7 @@
 #include "tests/velmorine_audio/DiskOutput.h"
 #include "tests/velmorine_audio/SoundFiles.h"
 #include "velmorine/ExportedOperations.h"
+#include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/OutputStage.h"
 #include "velmorine/audio/SoundSystem.h"
 
@@ -145,6 +146,67 @@ TEST_F(SoundOutput, MidiTuneIsHeardLoopedUntilStopped) {
     // StopMusic silences it within the device's next buffer, with no tail.
     EXPECT_LE(Peak(mix, mix.size() - Frames(0.7), mix.size()), kSilence);
 }
+
+// Every music route of this build plays the game's tune on one system, as
+// VELMORINE_MUSIC chooses it; the player's with the instrument patches the
+// Windows game folder carries, where the build has them. The route is made
+// once per process, at the first open: each case runs in a process of its
+// own (as CTest runs them), else it plays on the route made first.
+class MusicRoutes : public SoundOutput, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void TearDown() override {
+        SoundOutput::TearDown();
+        unsetenv("VELMORINE_MUSIC");
+        unsetenv("TIMIDITY_CFG");
+    }
+};
+
+TEST_P(MusicRoutes, TheGamesTuneIsHeard) {
+    if (GetParam() == "player") {
+#if defined(GALLERY_PLAYER_INSTRUMENTS)
+        setenv("TIMIDITY_CFG", GALLERY_PLAYER_INSTRUMENTS, 1);
+#else
+        GTEST_SKIP() << "the build has no instrument patches for the player";
+#endif
+    }
+    setenv("VELMORINE_MUSIC", GetParam().c_str(), 1);
+    const std::string tune = std::string(GALLERY_GAME_DIR) + "/data/sound/music.mid";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(DirectSoundInit());
+    PlayMusic(tune.c_str(), 1);
+    const bool heard = WaitForMusic(1.0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(heard) << "the tune was not heard on the " << GetParam();
+    EXPECT_EQ(said, "");
+    const auto mix = MixFor(0.1);
+    EXPECT_LT(Peak(mix, 0, mix.size()), 32000) << "the music clips";
+}
+
+// A route the build does not have is said in one line, and the music plays
+// on the platform's own.
+TEST_F(MusicRoutes, AnUnknownRouteIsSaidAndThePlatformsOwnPlays) {
+    setenv("VELMORINE_MUSIC", "no-such-route", 1);
+    const std::string mid = Write("tune.mid", Tune());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(DirectSoundInit());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    PlayMusic(mid.c_str(), 1);
+    EXPECT_TRUE(WaitForMusic(0.3)) << "the tune was not heard";
+    EXPECT_EQ(said,
+              std::string("Velmorine: no music route \"no-such-route\"; the music plays on the ") +
+                  audio::MusicRoutes().front().name + "\n");
+}
+
+std::vector<std::string> RouteNames() {
+    std::vector<std::string> names;
+    for (const audio::MusicRouteEntry& route : audio::MusicRoutes()) {
+        names.emplace_back(route.name);
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfTheBuild, MusicRoutes, ::testing::ValuesIn(RouteNames()),
+                         [](const auto& info) { return info.param; });
 
 // The loudness of the mix, frame by frame: the largest magnitude within the
 // 5 ms that end at each frame.

@@ -1,17 +1,21 @@
 // The engine's files and switches on Windows, where names are UTF-8 text and
 // the system's 8-bit calls would turn every letter outside its code page
 // into '?': files in a folder named with letters of several scripts are read
-// and written, and a switch holding such a path keeps its letters.
+// and written (the damaged files' message and reasons among them), and a
+// switch holding such a path keeps its letters.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/foundation/TestFiles.h"
+#include "velmorine/core/DamagedFileReasons.h"
+#include "velmorine/core/DamagedFiles.h"
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/core/PngWriter.h"
 #include "velmorine/core/ProcessEnvironment.h"
@@ -39,6 +43,26 @@ TEST(WindowsEngineFiles, AreReadAndWrittenInAFolderOfAnyName) {
     const velmorine::Image image{2, 2, std::vector<uint32_t>(4, 0xFF336699u)};
     EXPECT_TRUE(velmorine::WritePng(folderName + "\\frame-1.png", image));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "frame-1.png"));
+}
+
+// The damaged files' message goes to a file there, and what is wrong with a
+// file there is told by what lies in that folder, not by a name whose
+// letters turned into '?'.
+TEST(WindowsEngineFiles, TheMessageFileAndTheReasonsWorkInAFolderOfAnyName) {
+    TempDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.path()) / FolderOfAnyName;
+    std::filesystem::create_directories(folder / "data" / "c.bmp");
+    const std::string folderName = Utf8(folder);
+
+    ASSERT_TRUE(velmorine::AppendMessageToFile(folderName + "/message.txt", "Sky Gallery", "x"));
+    std::ifstream written(folder / "message.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "--- Sky Gallery\nx\n");
+
+    EXPECT_EQ(velmorine::UnreadableFileReason(folderName + "\\data\\c.bmp"),
+              "a folder, not a file");
+    EXPECT_EQ(velmorine::UnreadableFileReason(folderName + "/data/sky3.bmp"), "missing");
 }
 
 TEST(WindowsEngineFiles, ANameThatIsNotUtf8OpensNothingAndThrowsNothing) {

@@ -15,34 +15,18 @@
 #include "app/IniFile.h"
 #include "app/SettingsReader.h"
 #include "platform/Platform.h"
+#include "tests/foundation/SettingKeys.h"
 #include "tests/foundation/SettingsCases.h"
 #include "tests/windows/WindowsTestSupport.h"
 
 namespace {
 
-const char* const SettingKeys[] = {"sound",
-                                   "pause",
-                                   "CacoTimerSpeed",
-                                   "speed",
-                                   "ShootSpeed",
-                                   "ShootPause",
-                                   "SkullAnimtaionSpeed",
-                                   "SkullNewAtackSpeed",
-                                   "SkullAtackSpeed",
-                                   "CacoNewAtackSpeed",
-                                   "CacoAtackSpeed",
-                                   "FireMoveSpeed",
-                                   "FireAnimSpeed",
-                                   "DethTime",
-                                   "DethTimeMove",
-                                   "CacoScore",
-                                   "FireScore",
-                                   "LostScore",
-                                   "CacoTime",
-                                   "LostTime",
-                                   "Music",
-                                   "GameOverTime",
-                                   "k"};
+// The game's keys, and "k", the key of the settings cases.
+std::vector<std::string> KeysRead() {
+    std::vector<std::string> keys(SettingKeys.begin(), SettingKeys.end());
+    keys.push_back("k");
+    return keys;
+}
 
 struct Text {
     std::string what;
@@ -67,6 +51,7 @@ std::vector<Text> AllTexts() {
 TEST(WindowsSettings, TheSystemReaderAndOursGiveTheSameValues) {
     TempDir dir;
     std::vector<Text> texts = AllTexts();
+    const std::vector<std::string> keys = KeysRead();
     ASSERT_GT(texts.size(), std::size(LookupCases) + std::size(SettingCases)) << "corpus read";
     for (const Text& t : texts) {
         std::string path = dir / "setup.ini";
@@ -74,7 +59,7 @@ TEST(WindowsSettings, TheSystemReaderAndOursGiveTheSameValues) {
         IniFile system(path);
         IniFile ours = IniFile::FromText(t.text);
         for (const char* section : {"main", "MAIN", "other"}) {
-            for (const char* key : SettingKeys) {
+            for (const std::string& key : keys) {
                 EXPECT_EQ(system.ReadString(section, key, "<none>"),
                           ours.ReadString(section, key, "<none>"))
                     << t.what << ": [" << section << "] " << key;

@@ -53,4 +53,9 @@ std::vector<std::string> SoundFontList(const EnvLookup& env, const FileExists& e
     return fonts;
 }
 
+std::string ChooseMusicRoute(const EnvLookup& env) {
+    const char* named = env("VELMORINE_MUSIC");
+    return named != nullptr ? named : "";
+}
+
 }  // namespace velmorine::audio

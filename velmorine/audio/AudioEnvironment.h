@@ -27,4 +27,8 @@ std::optional<std::string> ChooseSoundFonts(const EnvLookup& env, const FileExis
 // finds; none when there is none.
 std::vector<std::string> SoundFontList(const EnvLookup& env, const FileExists& exists);
 
+// The music route to play on (MusicRoute.h), as VELMORINE_MUSIC names it,
+// or nothing for the platform's own.
+std::string ChooseMusicRoute(const EnvLookup& env);
+
 }  // namespace velmorine::audio

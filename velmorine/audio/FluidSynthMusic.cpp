@@ -451,12 +451,11 @@ void KeepTheSynthesiserThreadsRuntimeLoaded() {
 
 }  // namespace
 
-std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
-                                           WhileLoading whileLoading,
-                                           WhileRendering whileRendering) {
+std::unique_ptr<MusicRoute> MakeSynthesiserMusic(MusicRouteSetup setup) {
     KeepTheSynthesiserThreadsRuntimeLoaded();
-    return std::make_unique<FluidSynthMusic>(sampleRate, std::move(soundFonts),
-                                             std::move(whileLoading), std::move(whileRendering));
+    return std::make_unique<FluidSynthMusic>(setup.sampleRate, std::move(setup.soundFonts),
+                                             std::move(setup.whileLoading),
+                                             std::move(setup.whileRendering));
 }
 
 }  // namespace velmorine::audio

@@ -6,7 +6,8 @@
 namespace velmorine::audio {
 namespace {
 
-// The gain is back up to within a third of the way after this long.
+// The release's time constant: after this long the gain has come back all
+// but 1/e (37 %) of the way up.
 constexpr float kReleaseSeconds = 0.08f;
 
 }  // namespace

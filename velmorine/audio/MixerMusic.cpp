@@ -1,7 +1,9 @@
 // The sound library's own music player as the music route: it reads the
 // tune itself and plays it on its built-in synthesiser of instrument patch
 // files, outside the engine's mix. The system's MIDI devices are never
-// opened: the library is built without its route to them.
+// opened: the Windows and web builds of the library are made without its
+// route to them, and a system's build is told not to use it (the backend
+// sets that when it opens the device, SdlMixerBackend.cpp).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -16,20 +18,21 @@ namespace {
 // The instruments the game folder carries (the patch files of the web
 // page's build, tools/windows-instruments.py), named from the game's folder,
 // which is the current directory. In a web page the player finds the
-// page's own at its default place.
+// page's own at its default place, and elsewhere it takes its own default
+// (or TIMIDITY_CFG).
 constexpr const char* kInstruments = "data/sound/instruments/instruments.cfg";
 #else
-constexpr const char* kInstruments = nullptr;
+constexpr const char* kInstruments = "";
 #endif
 
 // Why the player took no tune: where its instruments cannot be read, that.
-std::string WhyNotLoaded() {
+std::string WhyNotLoaded(const std::string& instruments) {
     std::string why = SDL_GetError();
-    if (kInstruments != nullptr && SDL_getenv("TIMIDITY_CFG") == nullptr) {
-        if (SDL_RWops* file = SDL_RWFromFile(kInstruments, "rb")) {
+    if (!instruments.empty() && SDL_getenv("TIMIDITY_CFG") == nullptr) {
+        if (SDL_RWops* file = SDL_RWFromFile(instruments.c_str(), "rb")) {
             SDL_RWclose(file);
         } else {
-            why = std::string("the music's instruments (") + kInstruments + ") cannot be read";
+            why = "the music's instruments (" + instruments + ") cannot be read";
         }
     }
     return why;
@@ -44,10 +47,10 @@ constexpr int kMusicVolume = 20;
 
 class MixerMusic final : public MusicRoute {
   public:
-    MixerMusic() {
+    explicit MixerMusic(std::string instruments) : instruments_(std::move(instruments)) {
         // Named before the player starts: it reads them when MIDI starts.
-        if (kInstruments != nullptr) {
-            Mix_SetTimidityCfg(kInstruments);
+        if (!instruments_.empty()) {
+            Mix_SetTimidityCfg(instruments_.c_str());
         }
         // Without MIDI support only the music is lost; Play says so.
         Mix_Init(MIX_INIT_MID);
@@ -64,7 +67,7 @@ class MixerMusic final : public MusicRoute {
         in_ = SDL_RWFromConstMem(tune_.data(), int(tune_.size()));
         music_ = in_ != nullptr ? Mix_LoadMUS_RW(in_, 0) : nullptr;
         if (music_ == nullptr) {
-            *why = WhyNotLoaded();
+            *why = WhyNotLoaded(instruments_);
             Stop();
             return false;
         }
@@ -96,6 +99,7 @@ class MixerMusic final : public MusicRoute {
     bool IsSounding() const override { return music_ != nullptr && Mix_PlayingMusic() != 0; }
 
   private:
+    const std::string instruments_;
     std::vector<uint8_t> tune_;  // read through in_ by the music while it lives
     SDL_RWops* in_ = nullptr;
     Mix_Music* music_ = nullptr;
@@ -103,10 +107,13 @@ class MixerMusic final : public MusicRoute {
 
 }  // namespace
 
+std::string PlayerInstruments() {
+    return kInstruments;
+}
+
 // The player reads its own instruments: no soundfont.
-std::unique_ptr<MusicRoute> MakeMusicRoute(int, std::vector<std::string>, WhileLoading,
-                                           WhileRendering) {
-    return std::make_unique<MixerMusic>();
+std::unique_ptr<MusicRoute> MakePlayerMusic(MusicRouteSetup setup) {
+    return std::make_unique<MixerMusic>(std::move(setup.instruments));
 }
 
 }  // namespace velmorine::audio

@@ -1,14 +1,17 @@
-// How a tune reaches the speakers. Each platform has one route, chosen by
-// the build (see CMakeLists.txt): a synthesiser whose output the engine
-// mixes itself, or the sound library's own music player. Either way a tune
-// is checked (MidiCheck.h) before it gets here.
+// How a tune reaches the speakers: a synthesiser whose output the engine
+// mixes itself, or the sound library's own music player. A build has the
+// routes its platform can play (see CMakeLists.txt), listed in MusicRoutes()
+// and chosen by name when the sound starts. Either way a tune is checked
+// (MidiCheck.h) before it gets here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmorine::audio {
@@ -50,14 +53,52 @@ using WhileLoading = std::function<void()>;
 // tests hold a buffer's rendering open with it.
 using WhileRendering = std::function<void()>;
 
-// The route of this platform, for a device of this rate (16-bit stereo),
-// with the soundfonts to use where the route needs one. A route lives as
-// long as the process's sound, across closing and opening the device again;
-// Render is called only while the device is open. A route that makes its
-// tunes ready at once never calls `whileLoading`, and one that renders no
-// synthesiser of its own never calls `whileRendering`.
+// What a route is made with. A route lives as long as the process's sound,
+// across closing and opening the device again; Render is called only while
+// the device is open.
+struct MusicRouteSetup {
+    // The device's rate (16-bit stereo).
+    int sampleRate = 44100;
+    // The soundfonts, for a route that plays on one (the synthesiser).
+    std::vector<std::string> soundFonts;
+    // The instrument patches' configuration file, for the player's built-in
+    // synthesiser; empty, the player's own choice.
+    std::string instruments;
+    // A route that makes its tunes ready at once never calls
+    // `whileLoading`, and one that renders no synthesiser of its own never
+    // calls `whileRendering`.
+    WhileLoading whileLoading;
+    WhileRendering whileRendering;
+};
+
+using MakeRoute = std::unique_ptr<MusicRoute> (*)(MusicRouteSetup setup);
+
+struct MusicRouteEntry {
+    const char* name;
+    MakeRoute make;
+};
+
+// The routes of this build: "synthesiser" (FluidSynthMusic.cpp, not on
+// Windows nor in a web page) and "player" (MixerMusic.cpp). The first is
+// the platform's own, the one the game plays on unless told otherwise.
+std::span<const MusicRouteEntry> MusicRoutes();
+
+// The route named `name`, or null when this build has none of that name.
+std::unique_ptr<MusicRoute> MakeMusicRoute(std::string_view name, MusicRouteSetup setup);
+
+// The platform's own route, for a device of this rate, with the soundfonts
+// to use where the route needs one.
 std::unique_ptr<MusicRoute> MakeMusicRoute(int sampleRate, std::vector<std::string> soundFonts,
                                            WhileLoading whileLoading = {},
                                            WhileRendering whileRendering = {});
+
+// The instrument patches' configuration the platform's player plays on
+// (MusicRouteSetup::instruments): the game folder's on Windows, else none
+// (the player's own choice).
+std::string PlayerInstruments();
+
+// Each route on its own.
+std::unique_ptr<MusicRoute> MakeSynthesiserMusic(MusicRouteSetup setup);
+std::unique_ptr<MusicRoute> MakePlayerMusic(MusicRouteSetup setup);
 
 }  // namespace velmorine::audio

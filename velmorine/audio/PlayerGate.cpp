@@ -10,9 +10,8 @@ fluid_player_t* PlayerGate::MakePlayer(fluid_synth_t* synth, const std::vector<u
     return blocks_.With([&](Blocks&) { return MakePlayerLocked(synth, tune, loop, why); });
 }
 
-fluid_player_t* PlayerGate::MakePlayerLocked(fluid_synth_t* synth,
-                                             const std::vector<uint8_t>& tune, bool loop,
-                                             std::string* why) {
+fluid_player_t* PlayerGate::MakePlayerLocked(fluid_synth_t* synth, const std::vector<uint8_t>& tune,
+                                             bool loop, std::string* why) {
     ExpectNoRendering("made");
     fluid_player_t* player = new_fluid_player(synth);
     if (player == nullptr) {

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "velmorine/audio/AudioEnvironment.h"
@@ -55,6 +56,12 @@ class SdlMixerBackend final : public SoundBackend {
   public:
     bool Open(int sampleRate, size_t bufferFrames, std::string* why) override {
         UseDriverFromEnvironment();
+        // The music player plays on the library's built-in synthesiser and
+        // the instrument patches, never on FluidSynth or the system's MIDI
+        // devices where a system's build of the library has them. Set
+        // before the device's thread starts, which reads the hints.
+        SDL_SetHint("SDL_MIXER_DISABLE_FLUIDSYNTH", "1");
+        SDL_SetHint("SDL_MIXER_DISABLE_NATIVEMIDI", "1");
         bool started = false;
         bool opened = false;
         {
@@ -63,8 +70,8 @@ class SdlMixerBackend final : public SoundBackend {
             const QuietStandardError quiet;
             started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
             // Always opened so: the library converts for the hardware.
-            opened = started && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2,
-                                                    int(bufferFrames), nullptr, 0) == 0;
+            opened = started && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, int(bufferFrames),
+                                                    nullptr, 0) == 0;
         }
         if (!started) {
             *why = std::string("cannot start audio (") + SDL_GetError() + ")";
@@ -111,8 +118,18 @@ class SdlMixerBackend final : public SoundBackend {
         return frames;
     }
 
+    // The platform's own route, or the one VELMORINE_MUSIC names.
     std::unique_ptr<MusicRoute> MakeMusic(int sampleRate) override {
-        return MakeMusicRoute(sampleRate, SoundFontsFromEnvironment());
+        MusicRouteSetup setup{sampleRate, SoundFontsFromEnvironment(), PlayerInstruments(), {}, {}};
+        const std::string named = ChooseMusicRoute(Environment());
+        if (!named.empty()) {
+            if (auto route = MakeMusicRoute(named, setup)) {
+                return route;
+            }
+            std::fprintf(stderr, "Velmorine: no music route \"%s\"; the music plays on the %s\n",
+                         named.c_str(), MusicRoutes().front().name);
+        }
+        return MusicRoutes().front().make(std::move(setup));
     }
 
   private:

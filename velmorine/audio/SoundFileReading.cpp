@@ -25,8 +25,8 @@ std::optional<std::vector<uint8_t>> ReadSoundFile(const char* name, std::string*
     const Sint64 size = SDL_RWsize(in);
     std::optional<std::vector<uint8_t>> bytes;
     if (size < 0 || size > kMaxSoundFileBytes) {
-        *why = "not a readable file of at most " + std::to_string(kMaxSoundFileBytes >> 20) +
-               " MiB";
+        *why =
+            "not a readable file of at most " + std::to_string(kMaxSoundFileBytes >> 20) + " MiB";
     } else {
         bytes.emplace(static_cast<size_t>(size));
         if (size > 0 && SDL_RWread(in, bytes->data(), bytes->size(), 1) != 1) {

@@ -49,7 +49,7 @@ Signature FindSignature(std::span<const uint8_t> bytes, const FileKind& kind) {
 
 std::string UnreadableFileReason(const std::string& name) {
     std::error_code error;
-    const auto status = std::filesystem::status(NativePath(name), error);
+    const auto status = std::filesystem::status(FilePath(name), error);
     if (!std::filesystem::exists(status)) {
         return "missing";
     }

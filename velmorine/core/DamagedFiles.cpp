@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "velmorine/core/FileAccess.h"
+
 namespace velmorine {
 
 void DamagedFileList::Note(const std::string& name, const std::string& reason) {
@@ -35,7 +37,7 @@ std::string DamagedFilesMessage(const std::vector<DamagedFile>& files) {
 
 bool AppendMessageToFile(const std::string& path, const std::string& title,
                          const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
+    std::ofstream out(FilePath(path), std::ios::binary | std::ios::app);
     out << "--- " << title << "\n" << text << "\n";
     return bool(out);
 }

@@ -1,5 +1,6 @@
 // A set of the values of an enumeration numbered from 0, one bit each: the
-// mouse buttons or the pad buttons that are held, or that were tapped.
+// mouse buttons or the pad buttons that are held, or that were tapped. The
+// enumeration ends with kCount, the number of its values.
 #pragma once
 
 #include <bitset>
@@ -7,7 +8,7 @@
 
 namespace velmorine {
 
-template <typename Enum, size_t Count>
+template <typename Enum>
 class EnumBits {
   public:
     bool Has(Enum value) const { return bits_.test(size_t(value)); }
@@ -21,7 +22,7 @@ class EnumBits {
     bool operator==(const EnumBits&) const = default;
 
   private:
-    std::bitset<Count> bits_;
+    std::bitset<size_t(Enum::kCount)> bits_;
 };
 
 }  // namespace velmorine

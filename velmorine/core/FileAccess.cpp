@@ -50,13 +50,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& name) {
     if (!file) {
         return std::nullopt;
     }
+    // The iterators read the stream's buffer and never set the stream's
+    // state: a read error shows only as the exception the buffer throws.
     try {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                   std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            return std::nullopt;
-        }
-        return bytes;
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
     } catch (const std::ios_base::failure&) {
         return std::nullopt;
     }

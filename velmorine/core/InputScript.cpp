@@ -262,11 +262,11 @@ void InputScript::Apply(uint64_t frame, InputState& input) {
                 source.hasMouse = true;
                 break;
             case InputChange::Kind::kKey:
-                if (c.a == kVkLeftButton) {
+                if (c.a == VirtualKey::LeftButton) {
                     ChangeButton(source, MouseButton::kLeft, c);
-                } else if (c.a == kVkRightButton) {
+                } else if (c.a == VirtualKey::RightButton) {
                     ChangeButton(source, MouseButton::kRight, c);
-                } else if (c.a == kVkMiddleButton) {
+                } else if (c.a == VirtualKey::MiddleButton) {
                     ChangeButton(source, MouseButton::kMiddle, c);
                 } else {
                     // The first physical key stands for the virtual key.

@@ -19,11 +19,11 @@ bool InputState::IsPhysicalKeyHeld(uint16_t key) const {
 
 bool InputState::IsVirtualKeyHeld(int32_t virtualKey) const {
     switch (virtualKey) {
-        case kVkLeftButton:
+        case VirtualKey::LeftButton:
             return IsButtonHeld(MouseButton::kLeft);
-        case kVkRightButton:
+        case VirtualKey::RightButton:
             return IsButtonHeld(MouseButton::kRight);
-        case kVkMiddleButton:
+        case VirtualKey::MiddleButton:
             return IsButtonHeld(MouseButton::kMiddle);
         default:
             break;

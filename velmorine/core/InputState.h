@@ -20,9 +20,9 @@
 
 namespace velmorine {
 
-enum class MouseButton { kLeft, kRight, kMiddle };
+enum class MouseButton { kLeft, kRight, kMiddle, kCount };
 
-using MouseButtons = EnumBits<MouseButton, 3>;
+using MouseButtons = EnumBits<MouseButton>;
 
 struct InputSource {
     std::bitset<kPhysicalKeyCount> keys;

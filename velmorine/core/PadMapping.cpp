@@ -15,13 +15,6 @@ constexpr double kLongestStepMs = 100.0;
 // rounding.
 constexpr double kTimeRoundingMs = 0.5;
 
-constexpr int32_t kVkEnter = 0x0D;
-constexpr int32_t kVkEsc = 0x1B;
-constexpr int32_t kVkLeft = 0x25;
-constexpr int32_t kVkRight = 0x27;
-constexpr int32_t kVkN = 'N';
-constexpr int32_t kVkY = 'Y';
-
 // The physical key that stands for a virtual key.
 int PhysicalKey(int32_t virtualKey) {
     return PhysicalKeysForVirtualKey(virtualKey).front();
@@ -137,11 +130,11 @@ void PadMapping::MapButtons(const PadState& pads, double nowMs, InputSource& out
                Trigger(leftTriggerHeld_, pads.leftTrigger, pads.leftTriggerPeak));
     SetButton(out, MouseButton::kLeft, fire);
     SetButton(out, MouseButton::kRight, reload);
-    SetKey(out, kVkLeft, AnyOf(pads, {PadButton::kLeftShoulder, PadButton::kDpadLeft}));
-    SetKey(out, kVkRight, AnyOf(pads, {PadButton::kRightShoulder, PadButton::kDpadRight}));
-    SetKey(out, kVkY, AnyOf(pads, {PadButton::kA, PadButton::kStart}));
-    SetKey(out, kVkEnter, AnyOf(pads, {PadButton::kStart}));
-    SetKey(out, kVkN, AnyOf(pads, {PadButton::kB}));
+    SetKey(out, VirtualKey::Left, AnyOf(pads, {PadButton::kLeftShoulder, PadButton::kDpadLeft}));
+    SetKey(out, VirtualKey::Right, AnyOf(pads, {PadButton::kRightShoulder, PadButton::kDpadRight}));
+    SetKey(out, VirtualKey::Y, AnyOf(pads, {PadButton::kA, PadButton::kStart}));
+    SetKey(out, VirtualKey::Enter, AnyOf(pads, {PadButton::kStart}));
+    SetKey(out, VirtualKey::N, AnyOf(pads, {PadButton::kB}));
 
     if (!pads.held.Has(PadButton::kBack)) {
         backSinceMs_ = -1;
@@ -150,7 +143,7 @@ void PadMapping::MapButtons(const PadState& pads, double nowMs, InputSource& out
     }
     const bool quit =
         backSinceMs_ >= 0 && nowMs - backSinceMs_ >= kBackHoldToQuitMs - kTimeRoundingMs;
-    out.SetKey(PhysicalKey(kVkEsc), quit);
+    out.SetKey(PhysicalKey(VirtualKey::Escape), quit);
 }
 
 }  // namespace velmorine

@@ -7,11 +7,14 @@
 namespace velmorine {
 namespace {
 
-constexpr std::array<std::string_view, kPadButtonCount> kButtonNames = {
-    "a",    "b",      "x",      "y",      "back", "start", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright"};
-constexpr std::array<std::string_view, kPadAxisCount> kAxisNames = {
-    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+// In the order of the enumerations, a name for each value.
+constexpr auto kButtonNames =
+    std::to_array<std::string_view>({"a", "b", "x", "y", "back", "start", "leftshoulder",
+                                     "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"});
+static_assert(kButtonNames.size() == kPadButtonCount);
+constexpr auto kAxisNames = std::to_array<std::string_view>(
+    {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"});
+static_assert(kAxisNames.size() == kPadAxisCount);
 
 float StickValue(int16_t raw) {
     return std::max(-1.0f, float(raw) / 32767.0f);
@@ -47,6 +50,8 @@ void PadState::SetAxis(PadAxis axis, int16_t raw) {
             break;
         case PadAxis::kRightTrigger:
             rightTrigger = std::max(0.0f, value);
+            break;
+        case PadAxis::kCount:
             break;
     }
 }

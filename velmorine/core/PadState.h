@@ -26,12 +26,14 @@ enum class PadButton {
     kDpadDown,
     kDpadLeft,
     kDpadRight,
+    kCount,  // the number of buttons, no button
 };
-inline constexpr size_t kPadButtonCount = 12;
-using PadButtons = EnumBits<PadButton, kPadButtonCount>;
+inline constexpr size_t kPadButtonCount = size_t(PadButton::kCount);
+using PadButtons = EnumBits<PadButton>;
 
-enum class PadAxis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger };
-inline constexpr size_t kPadAxisCount = 6;
+// kCount: the number of axes, no axis.
+enum class PadAxis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger, kCount };
+inline constexpr size_t kPadAxisCount = size_t(PadAxis::kCount);
 
 // A stick's deflection: -1..1 on each axis, x to the right, y downwards.
 struct PadStick {

@@ -69,7 +69,7 @@ struct Entry {
     uint8_t count = 0;
 };
 
-using Table = std::array<Entry, 256>;
+using Table = std::array<Entry, VirtualKey::Last + 1>;
 
 constexpr void Set(Table& t, int vk, uint16_t a) {
     t[size_t(vk)] = Entry{{a, 0}, 1};
@@ -80,68 +80,68 @@ constexpr void Set(Table& t, int vk, uint16_t a, uint16_t b) {
 
 constexpr Table MakeTable() {
     Table t{};
-    Set(t, 0x08, kBackspace);
-    Set(t, 0x09, kTab);
-    Set(t, 0x0D, kReturn, kPadEnter);
-    Set(t, 0x10, kLeftShift, kRightShift);
-    Set(t, 0x11, kLeftCtrl, kRightCtrl);
-    Set(t, 0x12, kLeftAlt, kRightAlt);
-    Set(t, 0x13, kPause);
-    Set(t, 0x14, kCapsLock);
-    Set(t, 0x1B, kEscape);
-    Set(t, 0x20, kSpace);
-    Set(t, 0x21, kPageUp);
-    Set(t, 0x22, kPageDown);
-    Set(t, 0x23, kEnd);
-    Set(t, 0x24, kHome);
-    Set(t, 0x25, kLeft);
-    Set(t, 0x26, kUp);
-    Set(t, 0x27, kRight);
-    Set(t, 0x28, kDown);
-    Set(t, 0x2C, kPrintScreen);
-    Set(t, 0x2D, kInsert);
-    Set(t, 0x2E, kDelete);
-    Set(t, 0x30, k0);
+    Set(t, VirtualKey::Backspace, kBackspace);
+    Set(t, VirtualKey::Tab, kTab);
+    Set(t, VirtualKey::Enter, kReturn, kPadEnter);
+    Set(t, VirtualKey::Shift, kLeftShift, kRightShift);
+    Set(t, VirtualKey::Control, kLeftCtrl, kRightCtrl);
+    Set(t, VirtualKey::Alt, kLeftAlt, kRightAlt);
+    Set(t, VirtualKey::Pause, kPause);
+    Set(t, VirtualKey::CapsLock, kCapsLock);
+    Set(t, VirtualKey::Escape, kEscape);
+    Set(t, VirtualKey::Space, kSpace);
+    Set(t, VirtualKey::PageUp, kPageUp);
+    Set(t, VirtualKey::PageDown, kPageDown);
+    Set(t, VirtualKey::End, kEnd);
+    Set(t, VirtualKey::Home, kHome);
+    Set(t, VirtualKey::Left, kLeft);
+    Set(t, VirtualKey::Up, kUp);
+    Set(t, VirtualKey::Right, kRight);
+    Set(t, VirtualKey::Down, kDown);
+    Set(t, VirtualKey::PrintScreen, kPrintScreen);
+    Set(t, VirtualKey::Insert, kInsert);
+    Set(t, VirtualKey::Delete, kDelete);
+    Set(t, VirtualKey::Digit0, k0);
     for (int d = 1; d <= 9; ++d) {
-        Set(t, 0x30 + d, uint16_t(k1 + d - 1));
+        Set(t, VirtualKey::Digit0 + d, uint16_t(k1 + d - 1));
     }
     for (int l = 0; l < 26; ++l) {
-        Set(t, 0x41 + l, uint16_t(kA + l));
+        Set(t, VirtualKey::LetterA + l, uint16_t(kA + l));
     }
-    Set(t, 0x5B, kLeftGui);
-    Set(t, 0x5C, kRightGui);
-    Set(t, 0x60, kPad0);
+    Set(t, VirtualKey::LeftWindows, kLeftGui);
+    Set(t, VirtualKey::RightWindows, kRightGui);
+    Set(t, VirtualKey::Pad0, kPad0);
     for (int d = 1; d <= 9; ++d) {
-        Set(t, 0x60 + d, uint16_t(kPad1 + d - 1));
+        Set(t, VirtualKey::Pad0 + d, uint16_t(kPad1 + d - 1));
     }
-    Set(t, 0x6A, kPadMultiply);
-    Set(t, 0x6B, kPadPlus);
-    Set(t, 0x6D, kPadMinus);
-    Set(t, 0x6E, kPadPeriod);
-    Set(t, 0x6F, kPadDivide);
+    Set(t, VirtualKey::PadMultiply, kPadMultiply);
+    Set(t, VirtualKey::PadPlus, kPadPlus);
+    Set(t, VirtualKey::PadMinus, kPadMinus);
+    Set(t, VirtualKey::PadPeriod, kPadPeriod);
+    Set(t, VirtualKey::PadDivide, kPadDivide);
     for (int f = 0; f < 12; ++f) {
-        Set(t, 0x70 + f, uint16_t(kF1 + f));
-        Set(t, 0x7C + f, uint16_t(kF13 + f));
+        Set(t, VirtualKey::F1 + f, uint16_t(kF1 + f));
+        Set(t, VirtualKey::F13 + f, uint16_t(kF13 + f));
     }
-    Set(t, 0x90, kNumLock);
-    Set(t, 0x91, kScrollLock);
-    Set(t, 0xA0, kLeftShift);
-    Set(t, 0xA1, kRightShift);
-    Set(t, 0xA2, kLeftCtrl);
-    Set(t, 0xA3, kRightCtrl);
-    Set(t, 0xA4, kLeftAlt);
-    Set(t, 0xA5, kRightAlt);
-    Set(t, 0xBA, kSemicolon);
-    Set(t, 0xBB, kEquals);
-    Set(t, 0xBC, kComma);
-    Set(t, 0xBD, kMinus);
-    Set(t, 0xBE, kPeriod);
-    Set(t, 0xBF, kSlash);
-    Set(t, 0xC0, kGrave);
-    Set(t, 0xDB, kLeftBracket);
-    Set(t, 0xDC, kBackslash);
-    Set(t, 0xDD, kRightBracket);
-    Set(t, 0xDE, kApostrophe);
+    Set(t, VirtualKey::NumLock, kNumLock);
+    Set(t, VirtualKey::ScrollLock, kScrollLock);
+    Set(t, VirtualKey::LeftShift, kLeftShift);
+    Set(t, VirtualKey::RightShift, kRightShift);
+    Set(t, VirtualKey::LeftControl, kLeftCtrl);
+    Set(t, VirtualKey::RightControl, kRightCtrl);
+    Set(t, VirtualKey::LeftAlt, kLeftAlt);
+    Set(t, VirtualKey::RightAlt, kRightAlt);
+    Set(t, VirtualKey::Semicolon, kSemicolon);
+    Set(t, VirtualKey::Equals, kEquals);
+    Set(t, VirtualKey::Comma, kComma);
+    Set(t, VirtualKey::Minus, kMinus);
+    Set(t, VirtualKey::Period, kPeriod);
+    Set(t, VirtualKey::Slash, kSlash);
+    Set(t, VirtualKey::Grave, kGrave);
+    Set(t, VirtualKey::LeftBracket, kLeftBracket);
+    Set(t, VirtualKey::Backslash, kBackslash);
+    Set(t, VirtualKey::RightBracket, kRightBracket);
+    Set(t, VirtualKey::Apostrophe, kApostrophe);
     return t;
 }
 
@@ -153,15 +153,27 @@ struct Named {
 };
 
 constexpr Named kNames[] = {
-    {"left", 0x25},      {"right", 0x27}, {"up", 0x26},     {"down", 0x28},    {"enter", 0x0D},
-    {"return", 0x0D},    {"esc", 0x1B},   {"escape", 0x1B}, {"space", 0x20},   {"tab", 0x09},
-    {"backspace", 0x08}, {"shift", 0x10}, {"ctrl", 0x11},   {"control", 0x11}, {"alt", 0x12},
+    {"left", VirtualKey::Left},
+    {"right", VirtualKey::Right},
+    {"up", VirtualKey::Up},
+    {"down", VirtualKey::Down},
+    {"enter", VirtualKey::Enter},
+    {"return", VirtualKey::Enter},
+    {"esc", VirtualKey::Escape},
+    {"escape", VirtualKey::Escape},
+    {"space", VirtualKey::Space},
+    {"tab", VirtualKey::Tab},
+    {"backspace", VirtualKey::Backspace},
+    {"shift", VirtualKey::Shift},
+    {"ctrl", VirtualKey::Control},
+    {"control", VirtualKey::Control},
+    {"alt", VirtualKey::Alt},
 };
 
 }  // namespace
 
 std::span<const uint16_t> PhysicalKeysForVirtualKey(int32_t virtualKey) {
-    if (virtualKey < 0 || virtualKey > 255) {
+    if (virtualKey < 0 || virtualKey > VirtualKey::Last) {
         return {};
     }
     const Entry& e = kTable[size_t(virtualKey)];
@@ -189,7 +201,7 @@ std::optional<int32_t> VirtualKeyFromName(std::string_view name) {
         int f = 0;
         auto [end, ec] = std::from_chars(lower.data() + 1, lower.data() + lower.size(), f);
         if (ec == std::errc() && end == lower.data() + lower.size() && f >= 1 && f <= 24) {
-            return 0x70 + f - 1;
+            return VirtualKey::F1 + f - 1;
         }
         return std::nullopt;
     }
@@ -201,12 +213,13 @@ std::optional<int32_t> VirtualKeyFromName(std::string_view name) {
     }
     int value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (ec != std::errc() || end != digits.data() + digits.size() || value < 0 || value > 255) {
+    if (ec != std::errc() || end != digits.data() + digits.size() || value < 0 ||
+        value > VirtualKey::Last) {
         return std::nullopt;
     }
     // A lone digit is that digit key, not the code.
     if (base == 10 && digits.size() == 1) {
-        return 0x30 + value;
+        return VirtualKey::Digit0 + value;
     }
     return value;
 }

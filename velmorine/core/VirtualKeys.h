@@ -10,15 +10,12 @@
 #include <span>
 #include <string_view>
 
+#include "interface/EngineCodes.h"
+
 namespace velmorine {
 
 // Physical key numbers are below this.
 inline constexpr int kPhysicalKeyCount = 512;
-
-// Virtual keys that are mouse buttons rather than keys.
-inline constexpr int32_t kVkLeftButton = 0x01;
-inline constexpr int32_t kVkRightButton = 0x02;
-inline constexpr int32_t kVkMiddleButton = 0x04;
 
 // The physical keys a virtual key stands for; empty for codes with none.
 std::span<const uint16_t> PhysicalKeysForVirtualKey(int32_t virtualKey);

@@ -1,6 +1,7 @@
 #include "velmorine/sdl/SdlVirtualPads.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -15,7 +16,7 @@ struct RawPlace {
     int index;
     Uint8 hatBit;  // for the hat: SDL_HAT_UP, ...
 };
-constexpr RawPlace kOwnButtons[kPadButtonCount] = {
+constexpr RawPlace kOwnButtons[] = {
     {RawInput::kButton, 3, 0},           // a
     {RawInput::kButton, 0, 0},           // b
     {RawInput::kButton, 2, 0},           // x
@@ -29,9 +30,11 @@ constexpr RawPlace kOwnButtons[kPadButtonCount] = {
     {RawInput::kHat, 0, SDL_HAT_LEFT},   // dpleft
     {RawInput::kHat, 0, SDL_HAT_RIGHT},  // dpright
 };
+static_assert(std::size(kOwnButtons) == kPadButtonCount);
 // leftx, lefty, rightx, righty, lefttrigger, righttrigger; the triggers are
 // the upper halves of their axes, 0..32767 as the script gives them.
-constexpr int kOwnAxes[kPadAxisCount] = {0, 1, 3, 4, 5, 2};
+constexpr int kOwnAxes[] = {0, 1, 3, 4, 5, 2};
+static_assert(std::size(kOwnAxes) == kPadAxisCount);
 constexpr int kOwnButtonCount = 8;
 constexpr int kOwnAxisCount = 6;
 constexpr Uint16 kOwnVendor = 0x1209;  // the open-source hardware vendor id

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "interface/EngineCodes.h"
 #include "interface/EngineInterface.h"
 
 namespace {
@@ -193,9 +194,9 @@ int main(int argc, char** argv) {
     if (!ok) {
         return 1;
     }
-    engine.RegProcedure(0, Draw);
-    engine.RegProcedure(1, Process);
-    engine.RegProcedure(2, Init);
+    engine.RegProcedure(ProcedureSlot::Draw, Draw);
+    engine.RegProcedure(ProcedureSlot::Process, Process);
+    engine.RegProcedure(ProcedureSlot::StartUp, Init);
     engine.PleaseNoLogo();
     engine.SetEngineInitParametrs(640, 480, 32, 0, 1, 0, 0, 1);
     // The library stays loaded to the end: the process ends here anyway.

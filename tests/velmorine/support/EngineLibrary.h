@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "interface/EngineCodes.h"
 #include "interface/EngineInterface.h"
 
 namespace velmorine::test {

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a tune, the way PlayMusic takes a file: the structure
-// check first, and only what passes it goes to the platform's music route,
-// which loads it (for the sound library's player, its own loader). The MIDI
+// check first, and only what passes it goes to the sound library's music
+// player, which loads it with its own loader. The MIDI
 // synthesiser reads its soundfont on every load (a fraction of a second)
 // and parses the MIDI events only while playing, so it is given no
 // soundfont here: the target covers the check and the route's loading of
@@ -25,7 +25,7 @@ std::unique_ptr<velmorine::audio::MusicRoute> route;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     OpenMixerForFuzzing();
     Mix_SetSoundFonts("/nonexistent/velmorine-fuzzing.sf2");
-    route = velmorine::audio::MakeMusicRoute(44100, {});
+    route = velmorine::audio::MakePlayerMusic({});
     return 0;
 }
 
