@@ -90,15 +90,12 @@ set_up_fault() {
       env_vars=()
       ;;
     no_display_server)
-      # the environment names a display that no server answers on: the
-      # first from :87 with neither a socket file nor an abstract socket
-      # (which X clients try first, and which other programs' servers of
-      # this machine may hold)
-      local display=87
-      while [ -e "/tmp/.X11-unix/X$display" ] ||
-        grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix 2>/dev/null; do
-        display=$((display + 1))
-      done
+      # the environment names a display that no server answers on: one
+      # with no socket file, no abstract socket (which X clients try first)
+      # and no lock file at this moment, whatever the other servers of this
+      # machine hold
+      local display
+      display=$(python3 "$here/../support/x_server.py" --free-display)
       env_vars=("DISPLAY=:$display")
       ;;
     no_audio_device)
@@ -248,6 +245,20 @@ else
   for want in "${message_lines[@]}"; do
     grep -Fxq -- "$want" "$message" 2>/dev/null || fail "the message lacks the line: $want"
   done
+  # Each file the message names ("data/c.bmp: cut short") has a line on
+  # standard error with the same words: "Velmorine: cannot load picture
+  # data/c.bmp: cut short", the name perhaps in quotes, a detail after.
+  while IFS= read -r entry; do
+    name=${entry%%: *} words=${entry#*: } told=0
+    while IFS= read -r line; do
+      rest=${line#*"$name"}
+      rest=${rest#\"}
+      if [ "$rest" = ": $words" ] || [[ $rest == ": $words ("* ]]; then
+        told=1
+      fi
+    done < <(grep '^Velmorine: ' "$work/stderr.txt" | grep -F -- "$name" || true)
+    [ "$told" = 1 ] || fail "standard error does not say of $name what the message says: $words"
+  done < <(grep -E '^[^ ]+: .' "$message" 2>/dev/null || true)
 fi
 if [ -e "$message" ]; then
   echo "--- the message (first lines):"
