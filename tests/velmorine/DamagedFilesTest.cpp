@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,9 +103,9 @@ std::vector<uint8_t> CutTo(std::vector<uint8_t> file, size_t size) {
 // The picture and font loaders' own reasons for refusing bytes, and the
 // reason the player is given for each.
 TEST(DamagedFileReasons, RefusedPicturesAndFontsByWhatTheLoadersSay) {
-    const FileKind picture{"a picture", {"BM"}};
+    const FileKind picture{FileFault::kNotAPicture, {"BM"}};
     const FileKind font{
-        "a font",
+        FileFault::kNotAFont,
         {std::string_view(reinterpret_cast<const char*>(dft::kMagic), sizeof dft::kMagic)}};
     struct Case {
         const char* what;
@@ -134,32 +135,45 @@ TEST(DamagedFileReasons, RefusedPicturesAndFontsByWhatTheLoadersSay) {
         {"a font with no line height", &font, FontWith(dft::kLineHeightAt, 0), "damaged"},
     };
     for (const Case& c : cases) {
-        std::string why;
+        FileRefusal why;
         const bool refused = c.kind == &picture ? !DecodeBmp(c.bytes, &why).has_value()
                                                 : !ParseDftFont(c.bytes, &why).has_value();
-        SCOPED_TRACE(std::string(c.what) + ", the loader says: " + why);
+        SCOPED_TRACE(std::string(c.what) + ", the loader says: " + why.detail);
         ASSERT_TRUE(refused);
-        EXPECT_EQ(RefusedFileReason(c.bytes, *c.kind, why), c.reason);
+        EXPECT_EQ(FileFaultWords(RefusedFileFault(c.bytes, *c.kind, why.fault)), c.reason);
     }
 }
 
-// The sound loader is SDL_mixer's: its words, as its versions give them.
-TEST(DamagedFileReasons, RefusedSoundsByWhatTheyStartWithAndTheMixersWords) {
-    const FileKind sound{"a sound", {"RIFF", "FORM"}};
+// What a file starts with comes before what its loader says: the sound
+// library's decoders give no kind of their own (SampleDecoding.h).
+TEST(DamagedFileReasons, RefusedSoundsByWhatTheyStartWith) {
+    const FileKind sound{FileFault::kNotASound, {"RIFF", "FORM"}};
     struct Case {
         std::string bytes;
-        const char* loaderReason;
+        FileFault loaderFault;
         const char* reason;
     };
     const Case cases[] = {
-        {"FORM....", "Unknown AIFF format", "damaged"},
-        {"OggS", "Unrecognized audio format", "not a sound"},
-        {"RI", "Unrecognized audio format", "cut short"},
+        {"FORM....", FileFault::kDamaged, "damaged"},
+        {"FORM....", FileFault::kCutShort, "cut short"},
+        {"OggS", FileFault::kDamaged, "not a sound"},
+        {"RI", FileFault::kDamaged, "cut short"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes + " / " + c.loaderReason);
+        SCOPED_TRACE(c.bytes + " / " + std::string(FileFaultWords(c.loaderFault)));
         const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
-        EXPECT_EQ(RefusedFileReason(bytes, sound, c.loaderReason), c.reason);
+        EXPECT_EQ(FileFaultWords(RefusedFileFault(bytes, sound, c.loaderFault)), c.reason);
+    }
+}
+
+// Every kind has words of its own.
+TEST(DamagedFileReasons, EachKindHasItsOwnWords) {
+    std::vector<std::string_view> seen;
+    for (size_t i = 0; i < kFileFaultCount; ++i) {
+        const std::string_view words = FileFaultWords(FileFault(i));
+        EXPECT_FALSE(words.empty()) << i;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), words), 0) << words;
+        seen.push_back(words);
     }
 }
 
@@ -190,7 +204,7 @@ TEST(DamagedFileReasons, UnreadableFilesByWhatIsThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ReadWholeFile(c.name).has_value());
-        EXPECT_EQ(UnreadableFileReason(c.name), c.reason);
+        EXPECT_EQ(FileFaultWords(UnreadableFileFault(c.name)), c.reason);
     }
     std::filesystem::remove_all(dir);
 }
@@ -205,7 +219,7 @@ TEST(DamagedFileReasons, AFileWithoutReadPermissionCannotBeRead) {
     test::WriteFile(name, Picture());
     std::filesystem::permissions(name, std::filesystem::perms::none);
     EXPECT_FALSE(ReadWholeFile(name).has_value());
-    EXPECT_EQ(UnreadableFileReason(name), "cannot be read");
+    EXPECT_EQ(FileFaultWords(UnreadableFileFault(name)), "cannot be read");
     std::filesystem::remove_all(dir);
 }
 #endif
