@@ -17,6 +17,7 @@
 #include "velmorine/core/BmpDecoder.h"
 #include "velmorine/core/DamagedFileReasons.h"
 #include "velmorine/core/DamagedFiles.h"
+#include "velmorine/core/DataFileReading.h"
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/font/DftFont.h"
 #include "velmorine/font/DftLayout.h"
@@ -223,6 +224,51 @@ TEST(DamagedFileReasons, AFileWithoutReadPermissionCannotBeRead) {
     std::filesystem::remove_all(dir);
 }
 #endif
+
+// What a loader tells of a file it cannot use: one line on standard error
+// and a note in the list, with the same words, and the loader's detail only
+// where it says more than how the file starts.
+TEST(DataFileReading, TellsStandardErrorAndTheListInTheSameWords) {
+    const std::string dir = test::TempDir("DataFileReading");
+    std::filesystem::create_directories(dir + "/folder.wav");
+    test::WriteFile(dir + "/large.wav", std::vector<uint8_t>((1 << 20) + 1, 'R'));
+    test::WriteFile(dir + "/cut.bmp", CutTo(Picture(), Picture().size() - 1));
+    test::WriteFile(dir + "/zip.bmp", {'P', 'K', 3, 4});
+    const DataFileUse picture{"picture", false, {FileFault::kNotAPicture, {"BM"}}};
+    const DataFileUse sound{"sound", true, {FileFault::kNotASound, {"RIFF"}}, 1 << 20};
+    struct Case {
+        std::string name;
+        const DataFileUse* use;
+        const char* line;  // after "Velmorine: cannot load "
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir + "/none.bmp", &picture, "picture {}: missing", "missing"},
+        {dir + "/folder.wav", &sound, "sound \"{}\": a folder, not a file", "a folder, not a file"},
+        {dir + "/large.wav", &sound, "sound \"{}\": too large (more than 1 MiB)", "too large"},
+        {dir + "/cut.bmp", &picture, "picture {}: cut short (truncated pixel data)", "cut short"},
+        {dir + "/zip.bmp", &picture, "picture {}: not a picture", "not a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamagedFiles().Clear();
+        testing::internal::CaptureStderr();
+        if (auto bytes = ReadDataFile(c.name.c_str(), *c.use)) {
+            FileRefusal refusal;
+            ASSERT_FALSE(DecodeBmp(*bytes, &refusal));
+            TellRefusedDataFile(c.name.c_str(), *c.use, *bytes, refusal);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::string line = c.line;
+        line.replace(line.find("{}"), 2, c.name);
+        EXPECT_EQ(said, "Velmorine: cannot load " + line + "\n");
+        ASSERT_EQ(DamagedFiles().Files().size(), 1u);
+        EXPECT_EQ(DamagedFiles().Files()[0].name, c.name);
+        EXPECT_EQ(DamagedFiles().Files()[0].reason, c.reason);
+    }
+    DamagedFiles().Clear();
+    std::filesystem::remove_all(dir);
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
