@@ -1103,15 +1103,25 @@ KEY_TIMES = """
 })();
 """
 # After each of the engine's animation frames: the page time, the steps the
-# game has made and the animation frames so far.
+# game has made and the animation frames so far. A script before the page's:
+# the runtime may read Module.postMainLoop only once, as it loads (newer
+# ones do), so the hook goes on the page's Module as the page publishes it.
 STEP_PROBE = """
 (() => {
   const probe = {frames: 0, last: null};
-  Module.postMainLoop = () => {
-    probe.frames += 1;
-    probe.last = [performance.now(), Module.galleryStepCount, probe.frames];
-  };
   window.galleryStepProbe = probe;
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      value.postMainLoop = () => {
+        probe.frames += 1;
+        probe.last = [performance.now(), value.galleryStepCount, probe.frames];
+      };
+    },
+  });
 })();
 """
 # Steps a second of the page's time, against the game's 60.
@@ -1129,10 +1139,9 @@ def one_display_rate(browser, url, game_dir, out_dir, checks, where, before_load
         env={'VELMORINE_CAPTURE_FRAMES': capture_every(30, 20000), 'VELMORINE_CAPTURE_DIR': '/captures'},
         files={'/captures/.keep': '', '/setup.ini': setup_text(game_dir, {'Music': 0, 'speed': SCROLL_SPEED,
                                                                         **NO_ENEMIES})})
-    tab = browser.open(url, before_load=before_load + KEY_TIMES + options)
+    tab = browser.open(url, before_load=before_load + KEY_TIMES + STEP_PROBE + options)
     start_game(tab, checks, time.monotonic())
     tab.wait_for("galleryPage.state === 'running'", SLOW_MACHINE_S)
-    tab.evaluate(STEP_PROBE)
     number, first = latest_capture(tab, out_dir, prefix)
     sky = F.Sky(os.path.join(game_dir, 'data'))
     start, _ = sky.best_offset(first, L.UPPER_SKY, range(-3, 4))
