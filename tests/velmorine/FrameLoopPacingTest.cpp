@@ -422,8 +422,7 @@ struct Statistics {
 
 // A file of the test's own for the statistics line, named by `what`.
 std::string StatisticsFile(const std::string& what) {
-    return (std::filesystem::temp_directory_path() /
-            (what + "-stats-" + std::to_string(getpid())))
+    return (std::filesystem::temp_directory_path() / (what + "-stats-" + std::to_string(getpid())))
         .string();
 }
 
@@ -433,10 +432,9 @@ std::string StatisticsFile(const std::string& what) {
     std::string line;
     std::getline(file, line);
     std::filesystem::remove(path);
-    if (std::sscanf(line.c_str(),
-                    "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf shown=%llu",
-                    &stats.firstMs, &stats.fps, &stats.frames, &stats.longestMs,
-                    &stats.shown) != 5) {
+    if (std::sscanf(
+            line.c_str(), "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf shown=%llu",
+            &stats.firstMs, &stats.fps, &stats.frames, &stats.longestMs, &stats.shown) != 5) {
         return ::testing::AssertionFailure() << "the statistics line: \"" << line << "\"";
     }
     return ::testing::AssertionSuccess();
