@@ -11,6 +11,7 @@
 #include "velmorine/core/Colour.h"
 #include "velmorine/core/Geometry.h"
 #include "velmorine/core/Image.h"
+#include "velmorine/core/InputScript.h"
 #include "velmorine/core/InputState.h"
 #include "velmorine/core/PadState.h"
 
@@ -46,6 +47,11 @@ class Backend {
     // gather for the next PollEvents (SDL looks at the gamepads only when
     // asked), so that a pad button pressed and let go in between is kept.
     virtual void GatherEvents() {}
+    // The input script's pads, plugged into the devices this backend reads,
+    // so that they reach the game as a pad plugged into the machine does;
+    // null where the backend reads no pads. Called after Open, and released
+    // before Close.
+    virtual std::unique_ptr<ScriptedPads> MakeScriptedPads() = 0;
 
     // Fills the 640x480 frame with black.
     virtual void ClearFrame() = 0;

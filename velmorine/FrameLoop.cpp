@@ -70,7 +70,7 @@ bool FrameLoop::Start() {
     hidden_ = false;
     input_.Reset();
     padMapping_ = PadMapping();
-    tooling_ = std::make_unique<RunTooling>(config_, startMs);
+    tooling_ = std::make_unique<RunTooling>(config_, startMs, *backend_);
 
     if (!skipLogo_ && !config_.headless) {
         ShowLogo();

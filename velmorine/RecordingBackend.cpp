@@ -32,6 +32,7 @@ class RecordingBackend final : public Backend {
     bool PollEvents(InputState& input) override { return inner_->PollEvents(input); }
     PadState ReadPads() override { return inner_->ReadPads(); }
     void GatherEvents() override { inner_->GatherEvents(); }
+    std::unique_ptr<ScriptedPads> MakeScriptedPads() override { return inner_->MakeScriptedPads(); }
 
     void ClearFrame() override {
         writer_.Clear();

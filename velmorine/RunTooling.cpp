@@ -7,11 +7,10 @@
 
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/core/PngWriter.h"
-#include "velmorine/sdl/SdlVirtualPads.h"
 
 namespace velmorine {
 
-RunTooling::RunTooling(const ToolingConfig& config, double startMs)
+RunTooling::RunTooling(const ToolingConfig& config, double startMs, Backend& backend)
     : config_(config), startMs_(startMs) {
     if (config.inputScript.empty()) {
         return;
@@ -29,7 +28,7 @@ RunTooling::RunTooling(const ToolingConfig& config, double startMs)
                      config.inputScript.c_str(), error.c_str());
     }
     if (script_.HasPads()) {
-        pads_ = std::make_unique<SdlVirtualPads>();
+        pads_ = backend.MakeScriptedPads();
     }
 }
 

@@ -13,8 +13,9 @@ namespace velmorine {
 
 class RunTooling {
   public:
-    // `startMs` is the wall clock when StartEngine was called.
-    RunTooling(const ToolingConfig& config, double startMs);
+    // `startMs` is the wall clock when StartEngine was called; the script's
+    // pads, when it has pad lines, are the open backend's.
+    RunTooling(const ToolingConfig& config, double startMs, Backend& backend);
 
     void ApplyInput(uint64_t frame, InputState& input) { script_.Apply(frame, input); }
     // The script's pad changes of `frame`, before the devices are read.

@@ -6,7 +6,7 @@
 // SDL's queue as its drivers put it there: a click as a button event, a pad
 // button as a new state of the pad that SDL reads when it polls its pads.
 //
-//   xvfb-run -a build/default/bench/velmorine_input_latency_bench [presses]
+//   python3 tests/support/x_server.py build/default/bench/velmorine_input_latency_bench [presses]
 #include <SDL.h>
 
 #include <algorithm>

@@ -12,15 +12,16 @@
 #   BENCH: build/default/bench/velmorine_window_frame_bench
 #   BENCH OPTIONS: as the program takes them (--frames, --rounds, --sizes)
 # Needs root (the game runs in a process-id namespace of its own, as it ends
-# every copy of itself under its name), xvfb-run and /usr/bin/time.
+# every copy of itself under its name), Xvfb, python3 and /usr/bin/time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/faults/sandbox.sh"
 [ $# -ge 2 ] || { echo "usage: $0 GAME_DIR BENCH [BENCH OPTIONS...]" >&2; exit 2; }
 game_dir=$1 bench=$2
 shift 2
-if ! sandbox_can_run || ! command -v xvfb-run >/dev/null || [ ! -x /usr/bin/time ]; then
-  echo "needs root (a process-id namespace), xvfb-run and /usr/bin/time" >&2
+if ! sandbox_can_run || ! command -v Xvfb >/dev/null || ! command -v python3 >/dev/null ||
+  [ ! -x /usr/bin/time ]; then
+  echo "needs root (a process-id namespace), Xvfb, python3 and /usr/bin/time" >&2
   exit 2
 fi
 own_process_namespace "$0" "$game_dir" "$bench" "$@"
@@ -51,8 +52,9 @@ sandbox_run "$work/game" 300 "$work/out.txt" "$work/err.txt" \
   exit 1
 }
 
-# Inside a virtual X display of its own (xvfb-run picks a display number
-# whose lock no other server holds): the replay, then the game itself.
+# Inside a virtual X display of its own (on a display that no other server
+# of the machine holds, tests/support/x_server.py): the replay, then the
+# game itself.
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 set -euo pipefail
@@ -73,8 +75,8 @@ if [ -s "$work/err.txt" ]; then
 fi
 INSIDE
 chmod +x "$work/inside.sh"
-SANDBOX="$here/../../tests/faults/sandbox.sh" xvfb-run -a -s "-screen 0 1600x1200x24" \
-  "$work/inside.sh" "$work" "$bench" "$@"
+SANDBOX="$here/../../tests/faults/sandbox.sh" python3 "$here/../../tests/support/x_server.py" \
+  --screen 1600x1200x24 -- "$work/inside.sh" "$work" "$bench" "$@"
 read -r user sys wall <"$work/time.txt"
 awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
   printf "\nThe game itself in a 640x480 window, sound off, 600 frames (whole process):\n"

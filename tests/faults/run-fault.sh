@@ -90,15 +90,12 @@ set_up_fault() {
       env_vars=()
       ;;
     no_display_server)
-      # the environment names a display that no server answers on: the
-      # first from :87 with neither a socket file nor an abstract socket
-      # (which X clients try first, and which other programs' servers of
-      # this machine may hold)
-      local display=87
-      while [ -e "/tmp/.X11-unix/X$display" ] ||
-        grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix 2>/dev/null; do
-        display=$((display + 1))
-      done
+      # the environment names a display that no server answers on: one
+      # with no socket file, no abstract socket (which X clients try first)
+      # and no lock file at this moment, whatever the other servers of this
+      # machine hold
+      local display
+      display=$(python3 "$here/../support/x_server.py" --free-display)
       env_vars=("DISPLAY=:$display")
       ;;
     no_audio_device)

@@ -1,6 +1,6 @@
 // The draw recording (VELMORINE_RECORD_DRAWS) holds what the backend was
 // given, frame by frame, and reads back as it was written; a damaged file
-// is refused.
+// is refused. Every call reaches the backend behind it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +25,10 @@ class NotingBackend final : public Backend {
     void Close() override { next_ = 1; }
     bool PollEvents(InputState&) override { return true; }
     PadState ReadPads() override { return {}; }
+    std::unique_ptr<ScriptedPads> MakeScriptedPads() override {
+        calls_->push_back("pads");
+        return nullptr;
+    }
     void ClearFrame() override { calls_->push_back("clear"); }
     BackendTexture CreateTexture(const Image& image) override {
         return image.IsEmpty() ? 0 : next_++;
@@ -61,6 +65,7 @@ TEST(DrawRecording, HoldsWhatTheBackendWasGivenFrameByFrame) {
         auto backend = MakeRecordingBackend(std::make_unique<NotingBackend>(&calls), path);
         std::string error;
         ASSERT_TRUE(backend->Open({}, &error));
+        backend->MakeScriptedPads();  // the input script's pads are the inner backend's
         const BackendTexture red = backend->CreateTexture(Solid(2, 3, 0xFFFF0000u));
         EXPECT_EQ(backend->CreateTexture(Image{}), 0u);               // refused: not recorded
         backend->Draw(red, {0, 0, 2, 3}, {10, 20, 4, 6}, false, {});  // before a clear: dropped
@@ -81,9 +86,9 @@ TEST(DrawRecording, HoldsWhatTheBackendWasGivenFrameByFrame) {
         backend->Draw(blue, {0, 0, 1, 1}, {0, 0, 1, 1}, false, {});
     }
     // Every call reached the backend behind.
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"draw 1", "clear", "draw 1", "draw 99", "fill", "present",
-                                        "clear", "draw 1", "present", "clear", "draw 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"pads", "draw 1", "clear", "draw 1", "draw 99",
+                                               "fill", "present", "clear", "draw 1", "present",
+                                               "clear", "draw 1"}));
     std::string error;
     const auto recording = ReadDrawRecording(path, &error);
     ASSERT_TRUE(recording) << error;

@@ -91,6 +91,7 @@ class ClockBackend final : public Backend {
         return true;
     }
     PadState ReadPads() override { return {}; }
+    std::unique_ptr<ScriptedPads> MakeScriptedPads() override { return nullptr; }
     void GatherEvents() override {
         const bool down = clock->now >= clock->padDownAt && clock->now < clock->padUpAt;
         clock->padTapped = clock->padTapped || (down && !clock->padSeenDown);

@@ -13,7 +13,7 @@ source "$here/window-helpers.sh"
 source "$here/../faults/sandbox.sh"
 own_process_namespace "$0" "$@"
 check=$1 game_dir=$2 work=$3
-skip_without xvfb-run Xvfb
+skip_without Xvfb python3
 if ! sandbox_can_run; then
   echo "SKIP: the game needs a process-id namespace of its own (root)"
   exit 77
@@ -43,4 +43,4 @@ sandbox_run "$work/game" 120 "$work/game.out" "$work/game.err" \
 rm -rf "$work/game"
 # The display libraries keep small allocations to the end (see start_probe).
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  xvfb-run -a -s "-screen 0 1600x1200x24" "$check" "$work" "$work/game.draws"
+  with_x_server 1600x1200x24 "$check" "$work" "$work/game.draws"

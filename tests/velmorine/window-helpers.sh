@@ -7,6 +7,15 @@ here_window=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINDOW_HELPERS="$here_window/window-helpers.sh"
 source "$here_window/../support/own-process-namespace.sh"
 
+# with_x_server WxHxD COMMAND [ARG ...]: runs COMMAND with DISPLAY set to a
+# virtual X server of its own (ended afterwards) on a display that no other
+# server of the machine holds, whatever namespace it runs in.
+with_x_server() {
+  local screen=$1
+  shift
+  python3 "$here_window/../support/x_server.py" --screen "$screen" -- "$@"
+}
+
 # skip_without TOOL...: ends the script as skipped (77) when a tool is missing.
 skip_without() {
   local tool

@@ -4,7 +4,7 @@
 # and when the server is killed, the probe ends by itself. Then a whole
 # window script (window-smoke.sh, which has seconds of work left when its
 # first probe is up) killed with SIGKILL while its probe runs: nothing it
-# started (xvfb-run, Xvfb, the probe) is left. Exit 77: skipped.
+# started (its X server, the probe) is left. Exit 77: skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window-helpers.sh"
@@ -12,18 +12,16 @@ source "$here/../support/left-running.sh"
 probe=$1
 library=$2
 work=$3
-skip_without Xvfb xvfb-run python3
+skip_without Xvfb python3
 skip_without_namespaces
 rm -rf "$work"
 mkdir -p "$work"
 mark=$(new_run_marker)
 status=0
 # The probe on an X server of this script (not marked: it is ended here).
-exec 8>"$work/display"
-Xvfb -displayfd 8 -screen 0 800x600x24 -nolisten tcp 2>"$work/xvfb.err" &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n1 "$work/display")
+python3 "$here/../support/x_server.py" --screen 800x600x24 --report "$work/display" &
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+read -r display server <"$work/display"
 # Started by a shell that is then killed.
 bash -c "source '$here/window-helpers.sh'; start_probe '$work/orphan.out' '$work/probe.err' \
   '$probe' '$library' '$work' '$mark' DISPLAY='$display'; trap - EXIT; wait" &

@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/window-helpers.sh"
 own_process_namespace "$0" "$@"
 probe=$1 library=$2 work=$3
-skip_without xvfb-run xwd convert
+skip_without Xvfb python3 xwd convert
 rm -rf "$work"
 mkdir -p "$work"
 cat >"$work/inside.sh" <<'INSIDE'
@@ -53,7 +53,7 @@ magenta=("srgb(255,0,255)" magenta fuchsia)
 black=("srgb(0,0,0)" black)
 
 # A 640x480 window, centred on an 800x600 screen.
-xvfb-run -a -s "-screen 0 800x600x24" "$work/inside.sh" "$probe" "$library" "$work" \
+with_x_server 800x600x24 "$work/inside.sh" "$probe" "$library" "$work" \
   "$work/window.png"
 expect "$work/window.png" 400 300 "window centre" "${green[@]}"
 expect "$work/window.png" 150 100 "window field" "${magenta[@]}"
@@ -71,7 +71,7 @@ if command -v python3 >/dev/null; then
 else
   echo "python3 is missing: the mouse positions are not checked"
 fi
-VELMORINE_WINDOW_SIZE=960x600 xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" \
+VELMORINE_WINDOW_SIZE=960x600 with_x_server 1024x768x24 "$work/inside.sh" \
   "$probe" "$library" "$work" "$work/wide.png" "${moves[@]}"
 if [ ${#moves[@]} -gt 0 ]; then
   for ((i = 2; i < ${#moves[@]}; i += 3)); do

@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/window-helpers.sh"
 own_process_namespace "$0" "$@"
 probe=$1 library=$2 work=$3
-skip_without xvfb-run python3
+skip_without Xvfb python3
 if ! python3 -c 'import ctypes.util, sys; sys.exit(0 if ctypes.util.find_library("Xtst") else 1)'; then
   echo "SKIP: the X test extension library (libXtst) is not installed"
   exit 77
@@ -34,7 +34,7 @@ kill -TERM "$pid"
 wait "$pid" || true
 INSIDE
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/inside.sh" "$probe" "$library" "$work"
+with_x_server 800x600x24 "$work/inside.sh" "$probe" "$library" "$work"
 
 status=0
 for name in n left right; do

@@ -182,6 +182,21 @@ TEST_P(MusicRoutes, TheGamesTuneIsHeard) {
     EXPECT_LT(Peak(mix, 0, mix.size()), 32000) << "the music clips";
 }
 
+// A route the build does not have is said in one line, and the music plays
+// on the platform's own.
+TEST_F(MusicRoutes, AnUnknownRouteIsSaidAndThePlatformsOwnPlays) {
+    setenv("VELMORINE_MUSIC", "no-such-route", 1);
+    const std::string mid = Write("tune.mid", Tune());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(DirectSoundInit());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    PlayMusic(mid.c_str(), 1);
+    EXPECT_TRUE(WaitForMusic(0.3)) << "the tune was not heard";
+    EXPECT_EQ(said,
+              std::string("Velmorine: no music route \"no-such-route\"; the music plays on the ") +
+                  audio::MusicRoutes().front().name + "\n");
+}
+
 std::vector<std::string> RouteNames() {
     std::vector<std::string> names;
     for (const audio::MusicRouteEntry& route : audio::MusicRoutes()) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "velmorine/audio/AudioEnvironment.h"
 #include "velmorine/audio/ChunkLengths.h"
+#include "velmorine/audio/MusicRoute.h"
 #include "velmorine/core/FileAccess.h"
 
 namespace velmorine::audio {
@@ -84,6 +87,23 @@ std::vector<uint8_t> Chunk(char tag, uint32_t length, size_t present) {
     }
     out.resize(out.size() + present, 0x55);
     return out;
+}
+
+// The routes of the build, each under a name of its own; the player's is
+// in every build, and a name the build lacks makes nothing.
+TEST(MusicRoutes, EachNameOnceThePlayerEverywhereAndNoOtherName) {
+    std::vector<std::string> names;
+    for (const MusicRouteEntry& route : MusicRoutes()) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), route.name), 0) << route.name;
+        names.emplace_back(route.name);
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "player"), 1);
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    EXPECT_EQ(names, std::vector<std::string>{"player"});
+#else
+    EXPECT_EQ(names, (std::vector<std::string>{"synthesiser", "player"}));
+#endif
+    EXPECT_EQ(MakeMusicRoute("no-such-route", MusicRouteSetup{}), nullptr);
 }
 
 TEST(ChunkLengths, NoLengthClaimsMoreThanTheFileHas) {

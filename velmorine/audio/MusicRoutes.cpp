@@ -6,13 +6,15 @@
 namespace velmorine::audio {
 namespace {
 
-// The platform's own route first.
-constexpr std::array kRoutes {
+// The platform's own route first. (One list for each build, without a
+// condition inside the braces, which clang-format 14 and 19 lay out
+// differently.)
 #if defined(VELMORINE_SYNTHESISER_MUSIC)
-    MusicRouteEntry{"synthesiser", MakeSynthesiserMusic},
+constexpr std::array kRoutes = {MusicRouteEntry{"synthesiser", MakeSynthesiserMusic},
+                                MusicRouteEntry{"player", MakePlayerMusic}};
+#else
+constexpr std::array kRoutes = {MusicRouteEntry{"player", MakePlayerMusic}};
 #endif
-        MusicRouteEntry{"player", MakePlayerMusic},
-};
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The engine's sound: samples mixed by the engine's own output stage
-// (OutputStage.h), as many at once as it has voices, and one MIDI tune, on
-// SDL_mixer. Every call is safe at any time: before Open, after a
-// failed Open, with a null name or an unknown handle it does nothing.
+// (OutputStage.h), as many at once as it has voices, and one MIDI tune on
+// a music route (MusicRoute.h), over the sound library's device and
+// decoders (SoundBackend.h: SDL_mixer's). Every call is safe at any time:
+// before Open, after a failed Open, with a null name or an unknown handle
+// it does nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "velmorine/sdl/SdlVirtualPads.h"
+
 namespace velmorine {
+
+std::unique_ptr<ScriptedPads> SdlRendererBackend::MakeScriptedPads() {
+    return std::make_unique<SdlVirtualPads>();
+}
 
 void SdlRendererBackend::ClearFrame() {
     UseFrameTarget();

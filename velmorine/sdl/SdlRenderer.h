@@ -1,7 +1,7 @@
 // What the window and the headless backends share: an SDL renderer, the
 // textures made with it, drawing, and the clock. Each backend makes its own
 // renderer (one into a window's frame texture, one into memory) and says
-// where drawing goes.
+// where drawing goes. Both read the input script's pads.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +13,9 @@ namespace velmorine {
 
 class SdlRendererBackend : public Backend {
   public:
+    // SDL's virtual joysticks (SdlVirtualPads.h), which both backends'
+    // gamepads take as they take a pad plugged in.
+    std::unique_ptr<ScriptedPads> MakeScriptedPads() override;
     void ClearFrame() override;
     BackendTexture CreateTexture(const Image& image) override;
     void Draw(BackendTexture texture, const Rect& source, const RectF& destination, bool mirror,

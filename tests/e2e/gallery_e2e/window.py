@@ -11,12 +11,16 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 
 from . import frames as F
 from . import images
 from . import layout as L
 from .game import RUNNER, TIME_LIMIT_S, GameCopy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import x_server  # noqa: E402  (the tests' shared X server start)
 
 SCREEN = (800, 600)
 WINDOW_AT = (80, 60)  # a 640x480 window is centred on the screen
@@ -34,18 +38,12 @@ def tool_missing(*tools):
 
 
 def start_x_server(size=SCREEN):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
-         "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        raise AssertionError("Xvfb did not start")
-    return server, ":" + number
+    """An X server of the session's own, on a display no other server of the
+    machine holds (tests/support/x_server.py): (the process, ":N")."""
+    try:
+        return x_server.start(size)
+    except RuntimeError as error:
+        raise AssertionError(str(error)) from None
 
 
 def screenshot(display):
