@@ -4,6 +4,7 @@
 
 #include "velmorine/ExportedOperations.h"
 #include "velmorine/FrameLoop.h"
+#include "velmorine/core/ToolingConfig.h"
 
 using velmorine::FrameLoop;
 
@@ -43,7 +44,8 @@ VELMORINE_EXPORT void SetEngineInitParametrs(int32_t width, int32_t height, int3
 }
 
 VELMORINE_EXPORT uint8_t StartEngine(void) {
-    return Loop().Run() ? 1 : 0;
+    // The switches are read once, here; the run keeps them to its end.
+    return Loop().Run(velmorine::ToolingConfigFromEnvironment()) ? 1 : 0;
 }
 
 VELMORINE_EXPORT void QuitEngine(void) {

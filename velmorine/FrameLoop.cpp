@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "velmorine/RecordingBackend.h"
-#include "velmorine/core/ProcessEnvironment.h"
-
 #include "velmorine/core/DamagedFiles.h"
 
 namespace velmorine {
@@ -26,15 +24,11 @@ void FrameLoop::Register(int32_t slot, Procedure procedure) {
     }
 }
 
-bool FrameLoop::Start() {
+bool FrameLoop::Start(const ToolingConfig& config) {
     if (running_) {
         return false;
     }
-    std::string warnings;
-    config_ = ReadToolingConfig(EnvironmentValue, &warnings);
-    if (!warnings.empty()) {
-        std::fprintf(stderr, "Velmorine: %s", warnings.c_str());
-    }
+    config_ = config;
     if (init_.width != kScreenWidth || init_.height != kScreenHeight) {
         std::fprintf(stderr, "Velmorine: the screen is always %dx%d, not %dx%d\n", kScreenWidth,
                      kScreenHeight, init_.width, init_.height);

@@ -53,8 +53,10 @@ class FrameLoop {
     // its own, with a clock of its own.
     using BackendMaker = std::function<std::unique_ptr<Backend>(bool headless)>;
     void SetBackendMaker(BackendMaker make) { makeBackend_ = std::move(make); }
-    // Returns false when no run could start.
-    bool Run();
+    // A run with the engine's switches `config` (StartEngine reads them from
+    // the environment; a test builds its own). Returns false when no run
+    // could start.
+    bool Run(const ToolingConfig& config);
     void Quit() { quitAsked_ = true; }
 
     // The parts of a run. Start opens the backend and calls the start-up
@@ -64,7 +66,7 @@ class FrameLoop {
     // last one presented) and says whether the run goes on; Finish closes
     // the run. Pace waits until a step is due, where the platform leaves
     // that to the engine.
-    bool Start();
+    bool Start(const ToolingConfig& config);
     bool Turn();
     void Finish();
     void Pace();

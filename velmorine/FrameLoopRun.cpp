@@ -3,8 +3,8 @@
 
 namespace velmorine {
 
-bool FrameLoop::Run() {
-    if (!Start()) {
+bool FrameLoop::Run(const ToolingConfig& config) {
+    if (!Start(config)) {
         return false;
     }
     while (Turn()) {

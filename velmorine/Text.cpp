@@ -4,17 +4,18 @@
 #include <cstdio>
 
 #include "velmorine/core/Colour.h"
-#include "velmorine/core/DamagedFileReasons.h"
-#include "velmorine/core/DamagedFiles.h"
-#include "velmorine/core/FileAccess.h"
+#include "velmorine/core/DataFileReading.h"
 #include "velmorine/core/Geometry.h"
 #include "velmorine/font/DftLayout.h"
 
 namespace velmorine {
 namespace {
 
-const FileKind kFont{
-    "a font", {std::string_view(reinterpret_cast<const char*>(dft::kMagic), sizeof dft::kMagic)}};
+const DataFileUse kFont{
+    "font",
+    false,
+    {FileFault::kNotAFont,
+     {std::string_view(reinterpret_cast<const char*>(dft::kMagic), sizeof dft::kMagic)}}};
 
 }  // namespace
 
@@ -22,16 +23,12 @@ uint32_t FontStore::Load(const char* file) {
     Entry entry;
     if (file == nullptr) {
         std::fprintf(stderr, "Velmorine: no font file name given\n");
-    } else if (auto bytes = ReadWholeFile(file); !bytes) {
-        std::fprintf(stderr, "Velmorine: cannot read font %s\n", file);
-        DamagedFiles().Note(file, UnreadableFileReason(file));
-    } else {
-        std::string why;
-        if (auto font = ParseDftFont(*bytes, &why)) {
+    } else if (auto bytes = ReadDataFile(file, kFont)) {
+        FileRefusal refusal;
+        if (auto font = ParseDftFont(*bytes, &refusal)) {
             entry.font = std::make_unique<DftFont>(std::move(*font));
         } else {
-            std::fprintf(stderr, "Velmorine: cannot load font %s: %s\n", file, why.c_str());
-            DamagedFiles().Note(file, RefusedFileReason(*bytes, kFont, why));
+            TellRefusedDataFile(file, kFont, *bytes, refusal);
         }
     }
     return entries_.Add(std::move(entry));

@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "velmorine/core/BmpDecoder.h"
-#include "velmorine/core/DamagedFileReasons.h"
-#include "velmorine/core/DamagedFiles.h"
-#include "velmorine/core/FileAccess.h"
+#include "velmorine/core/DataFileReading.h"
 #include "velmorine/core/SpriteFrames.h"
 
 namespace velmorine {
 namespace {
 
-const FileKind kPicture{"a picture", {"BM"}};
+const DataFileUse kPicture{"picture", false, {FileFault::kNotAPicture, {"BM"}}};
 
 }  // namespace
 
@@ -19,17 +17,13 @@ uint32_t TextureStore::Load(const char* file, uint32_t transparentColour) {
     Image image;
     if (file == nullptr) {
         std::fprintf(stderr, "Velmorine: no picture file name given\n");
-    } else if (auto bytes = ReadWholeFile(file); !bytes) {
-        std::fprintf(stderr, "Velmorine: cannot read picture %s\n", file);
-        DamagedFiles().Note(file, UnreadableFileReason(file));
-    } else {
-        std::string why;
-        if (auto decoded = DecodeBmp(*bytes, &why)) {
+    } else if (auto bytes = ReadDataFile(file, kPicture)) {
+        FileRefusal refusal;
+        if (auto decoded = DecodeBmp(*bytes, &refusal)) {
             image = std::move(*decoded);
             ApplyTransparentColour(image, transparentColour);
         } else {
-            std::fprintf(stderr, "Velmorine: cannot load picture %s: %s\n", file, why.c_str());
-            DamagedFiles().Note(file, RefusedFileReason(*bytes, kPicture, why));
+            TellRefusedDataFile(file, kPicture, *bytes, refusal);
         }
     }
     return Add(std::move(image));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "velmorine/FrameLoop.h"
+#include "velmorine/core/ToolingConfig.h"
 #include "velmorine/sdl/SdlVirtualPads.h"
 
 namespace velmorine {
@@ -58,7 +59,7 @@ int Run(int presses) {
     FrameLoop& loop = FrameLoop::Instance();
     loop.SkipLogo();
     loop.Register(ProcedureSlot::Process, Process);
-    if (!loop.Start()) {
+    if (!loop.Start(ToolingConfigFromEnvironment())) {
         return 1;
     }
     SdlVirtualPads pads;

@@ -16,6 +16,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/faults/sandbox.sh"
+source "$here/../../tests/support/fight-script.sh"
 [ $# -ge 2 ] || { echo "usage: $0 GAME_DIR BENCH [BENCH OPTIONS...]" >&2; exit 2; }
 game_dir=$1 bench=$2
 shift 2
@@ -28,19 +29,8 @@ own_process_namespace "$0" "$game_dir" "$bench" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The player sweeps the aim over the band where the cacos rise, fires,
-# reloads now and then and scrolls a little.
 frames=900
-awk -v frames="$frames" 'BEGIN {
-  print 1, "mouse", 320, 200
-  for (k = 0; 20 + 25 * k < frames; k++) {
-    f = 20 + 25 * k
-    print f, "mouse", 60 + (k * 97) % 520, 230 + (k * 41) % 100
-    print f, "left 1"; print f + 1, "left 0"
-    if (k % 5 == 4) { print f + 24, "right 1"; print f + 25, "right 0" }
-  }
-  print 400, "down Right"; print 440, "up Right"
-}' >"$work/player.txt"
+write_fight_script "$frames" 400 "$work/player.txt"
 
 sandbox_copy_game "$game_dir" "$work/game"
 sed -i 's/^sound=.*/sound=0/' "$work/game/setup.ini"

@@ -72,9 +72,9 @@ TEST(Font, DrawsEveryLetterOfTheGamesTextsAndTheCp1251Alphabet) {
 
 TEST(Font, IsAcceptedByTheEngineReader) {
     const std::vector<uint8_t> b = ReadAll(GameDir() / "data" / "font.dft");
-    std::string error;
+    velmorine::FileRefusal error;
     const auto font = velmorine::ParseDftFont(b, &error);
-    ASSERT_TRUE(font.has_value()) << error;
+    ASSERT_TRUE(font.has_value()) << error.detail;
     EXPECT_EQ(font->lineHeight, 16);
     EXPECT_EQ(font->oversample, 4);
     EXPECT_GT(font->glyphs[0xC0].width, 0);  // А

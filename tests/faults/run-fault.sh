@@ -245,6 +245,20 @@ else
   for want in "${message_lines[@]}"; do
     grep -Fxq -- "$want" "$message" 2>/dev/null || fail "the message lacks the line: $want"
   done
+  # Each file the message names ("data/c.bmp: cut short") has a line on
+  # standard error with the same words: "Velmorine: cannot load picture
+  # data/c.bmp: cut short", the name perhaps in quotes, a detail after.
+  while IFS= read -r entry; do
+    name=${entry%%: *} words=${entry#*: } told=0
+    while IFS= read -r line; do
+      rest=${line#*"$name"}
+      rest=${rest#\"}
+      if [ "$rest" = ": $words" ] || [[ $rest == ": $words ("* ]]; then
+        told=1
+      fi
+    done < <(grep '^Velmorine: ' "$work/stderr.txt" | grep -F -- "$name" || true)
+    [ "$told" = 1 ] || fail "standard error does not say of $name what the message says: $words"
+  done < <(grep -E '^[^ ]+: .' "$message" 2>/dev/null || true)
 fi
 if [ -e "$message" ]; then
   echo "--- the message (first lines):"

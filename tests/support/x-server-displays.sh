@@ -22,8 +22,14 @@ if [ "${1:-}" != inside ]; then
   fi
   exec unshare --mount --net --pid --fork --kill-child --mount-proc bash "$0" inside
 fi
+# The helper is carried over the new /tmp, which hides a checkout or a build
+# folder that lies under the machine's /tmp.
+helper=$(cat "$here/x_server.py")
+cd /
 mount -t tmpfs tmpfs /tmp
 work=$(mktemp -d)
+carried=$(mktemp -d)
+printf '%s\n' "$helper" >"$carried/x_server.py"
 
 # session NAME WIDTH [--net]: a session whose server has a screen WIDTH
 # pixels wide; it writes "DISPLAY WIDTH-SEEN" to $work/NAME and holds its
@@ -32,7 +38,7 @@ session() {
   local name=$1 width=$2
   shift 2
   unshare "$@" --pid --fork --kill-child --mount-proc \
-    python3 "$here/x_server.py" --screen "${width}x48x24" -- sh -c '
+    python3 "$carried/x_server.py" --screen "${width}x48x24" -- sh -c '
       seen=$(xwininfo -root | awk "/Width:/ { print \$2 }")
       echo "$DISPLAY $seen" >"$1.new" && mv "$1.new" "$1"
       while [ ! -e "$2" ]; do sleep 0.05; done' sh "$work/$name" "$work/go" &

@@ -30,9 +30,9 @@ TEST(BmpDecoder, DecodesEachDepthAndRowOrder) {
          [&](int32_t x, int32_t y) { return palette[size_t((x + y) % 3)]; }},
     };
     for (const Case& c : cases) {
-        std::string why;
+        FileRefusal why;
         const auto image = DecodeBmp(MakeBmp(c.layout), &why);
-        ASSERT_TRUE(image) << c.what << ": " << why;
+        ASSERT_TRUE(image) << c.what << ": " << why.detail;
         ASSERT_EQ(image->width, c.layout.width) << c.what;
         ASSERT_EQ(image->height, c.layout.height) << c.what;
         for (int32_t y = 0; y < c.layout.height; ++y) {
@@ -72,9 +72,9 @@ TEST(BmpDecoder, RefusesBrokenFilesWithAReason) {
         {"header size too small", with(14, 12)},
     };
     for (const Case& c : cases) {
-        std::string why;
+        FileRefusal why;
         EXPECT_FALSE(DecodeBmp(c.bytes, &why)) << c.what;
-        EXPECT_FALSE(why.empty()) << c.what;
+        EXPECT_FALSE(why.detail.empty()) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "velmorine/core/BmpDecoder.h"
 #include "velmorine/core/DamagedFileReasons.h"
 #include "velmorine/core/DamagedFiles.h"
+#include "velmorine/core/DataFileReading.h"
 #include "velmorine/core/FileAccess.h"
 #include "velmorine/font/DftFont.h"
 #include "velmorine/font/DftLayout.h"
@@ -102,9 +104,9 @@ std::vector<uint8_t> CutTo(std::vector<uint8_t> file, size_t size) {
 // The picture and font loaders' own reasons for refusing bytes, and the
 // reason the player is given for each.
 TEST(DamagedFileReasons, RefusedPicturesAndFontsByWhatTheLoadersSay) {
-    const FileKind picture{"a picture", {"BM"}};
+    const FileKind picture{FileFault::kNotAPicture, {"BM"}};
     const FileKind font{
-        "a font",
+        FileFault::kNotAFont,
         {std::string_view(reinterpret_cast<const char*>(dft::kMagic), sizeof dft::kMagic)}};
     struct Case {
         const char* what;
@@ -134,32 +136,45 @@ TEST(DamagedFileReasons, RefusedPicturesAndFontsByWhatTheLoadersSay) {
         {"a font with no line height", &font, FontWith(dft::kLineHeightAt, 0), "damaged"},
     };
     for (const Case& c : cases) {
-        std::string why;
+        FileRefusal why;
         const bool refused = c.kind == &picture ? !DecodeBmp(c.bytes, &why).has_value()
                                                 : !ParseDftFont(c.bytes, &why).has_value();
-        SCOPED_TRACE(std::string(c.what) + ", the loader says: " + why);
+        SCOPED_TRACE(std::string(c.what) + ", the loader says: " + why.detail);
         ASSERT_TRUE(refused);
-        EXPECT_EQ(RefusedFileReason(c.bytes, *c.kind, why), c.reason);
+        EXPECT_EQ(FileFaultWords(RefusedFileFault(c.bytes, *c.kind, why.fault)), c.reason);
     }
 }
 
-// The sound loader is SDL_mixer's: its words, as its versions give them.
-TEST(DamagedFileReasons, RefusedSoundsByWhatTheyStartWithAndTheMixersWords) {
-    const FileKind sound{"a sound", {"RIFF", "FORM"}};
+// What a file starts with comes before what its loader says: the sound
+// library's decoders give no kind of their own (SampleDecoding.h).
+TEST(DamagedFileReasons, RefusedSoundsByWhatTheyStartWith) {
+    const FileKind sound{FileFault::kNotASound, {"RIFF", "FORM"}};
     struct Case {
         std::string bytes;
-        const char* loaderReason;
+        FileFault loaderFault;
         const char* reason;
     };
     const Case cases[] = {
-        {"FORM....", "Unknown AIFF format", "damaged"},
-        {"OggS", "Unrecognized audio format", "not a sound"},
-        {"RI", "Unrecognized audio format", "cut short"},
+        {"FORM....", FileFault::kDamaged, "damaged"},
+        {"FORM....", FileFault::kCutShort, "cut short"},
+        {"OggS", FileFault::kDamaged, "not a sound"},
+        {"RI", FileFault::kDamaged, "cut short"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes + " / " + c.loaderReason);
+        SCOPED_TRACE(c.bytes + " / " + std::string(FileFaultWords(c.loaderFault)));
         const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
-        EXPECT_EQ(RefusedFileReason(bytes, sound, c.loaderReason), c.reason);
+        EXPECT_EQ(FileFaultWords(RefusedFileFault(bytes, sound, c.loaderFault)), c.reason);
+    }
+}
+
+// Every kind has words of its own.
+TEST(DamagedFileReasons, EachKindHasItsOwnWords) {
+    std::vector<std::string_view> seen;
+    for (size_t i = 0; i < kFileFaultCount; ++i) {
+        const std::string_view words = FileFaultWords(FileFault(i));
+        EXPECT_FALSE(words.empty()) << i;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), words), 0) << words;
+        seen.push_back(words);
     }
 }
 
@@ -190,7 +205,7 @@ TEST(DamagedFileReasons, UnreadableFilesByWhatIsThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ReadWholeFile(c.name).has_value());
-        EXPECT_EQ(UnreadableFileReason(c.name), c.reason);
+        EXPECT_EQ(FileFaultWords(UnreadableFileFault(c.name)), c.reason);
     }
     std::filesystem::remove_all(dir);
 }
@@ -205,10 +220,55 @@ TEST(DamagedFileReasons, AFileWithoutReadPermissionCannotBeRead) {
     test::WriteFile(name, Picture());
     std::filesystem::permissions(name, std::filesystem::perms::none);
     EXPECT_FALSE(ReadWholeFile(name).has_value());
-    EXPECT_EQ(UnreadableFileReason(name), "cannot be read");
+    EXPECT_EQ(FileFaultWords(UnreadableFileFault(name)), "cannot be read");
     std::filesystem::remove_all(dir);
 }
 #endif
+
+// What a loader tells of a file it cannot use: one line on standard error
+// and a note in the list, with the same words, and the loader's detail only
+// where it says more than how the file starts.
+TEST(DataFileReading, TellsStandardErrorAndTheListInTheSameWords) {
+    const std::string dir = test::TempDir("DataFileReading");
+    std::filesystem::create_directories(dir + "/folder.wav");
+    test::WriteFile(dir + "/large.wav", std::vector<uint8_t>((1 << 20) + 1, 'R'));
+    test::WriteFile(dir + "/cut.bmp", CutTo(Picture(), Picture().size() - 1));
+    test::WriteFile(dir + "/zip.bmp", {'P', 'K', 3, 4});
+    const DataFileUse picture{"picture", false, {FileFault::kNotAPicture, {"BM"}}};
+    const DataFileUse sound{"sound", true, {FileFault::kNotASound, {"RIFF"}}, 1 << 20};
+    struct Case {
+        std::string name;
+        const DataFileUse* use;
+        const char* line;  // after "Velmorine: cannot load "
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir + "/none.bmp", &picture, "picture {}: missing", "missing"},
+        {dir + "/folder.wav", &sound, "sound \"{}\": a folder, not a file", "a folder, not a file"},
+        {dir + "/large.wav", &sound, "sound \"{}\": too large (more than 1 MiB)", "too large"},
+        {dir + "/cut.bmp", &picture, "picture {}: cut short (truncated pixel data)", "cut short"},
+        {dir + "/zip.bmp", &picture, "picture {}: not a picture", "not a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamagedFiles().Clear();
+        testing::internal::CaptureStderr();
+        if (auto bytes = ReadDataFile(c.name.c_str(), *c.use)) {
+            FileRefusal refusal;
+            ASSERT_FALSE(DecodeBmp(*bytes, &refusal));
+            TellRefusedDataFile(c.name.c_str(), *c.use, *bytes, refusal);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::string line = c.line;
+        line.replace(line.find("{}"), 2, c.name);
+        EXPECT_EQ(said, "Velmorine: cannot load " + line + "\n");
+        ASSERT_EQ(DamagedFiles().Files().size(), 1u);
+        EXPECT_EQ(DamagedFiles().Files()[0].name, c.name);
+        EXPECT_EQ(DamagedFiles().Files()[0].reason, c.reason);
+    }
+    DamagedFiles().Clear();
+    std::filesystem::remove_all(dir);
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "velmorine/Backend.h"
 #include "velmorine/FrameLoop.h"
 #include "velmorine/core/DamagedFiles.h"
+#include "velmorine/core/ToolingConfig.h"
 
 namespace velmorine {
 namespace {
@@ -152,19 +152,13 @@ class FrameLoopPacing : public ::testing::Test {
         clock = &clock_;
         running = &loop_;
         steps.clear();
-        setenv("VELMORINE_HEADLESS", "1", 1);
-        for (const char* name : {"VELMORINE_FIXED_STEP", "VELMORINE_QUIT_AFTER_FRAMES",
-                                 "VELMORINE_STATS", "VELMORINE_MESSAGE_FILE"}) {
-            unsetenv(name);
-        }
+        config_.headless = true;
         loop_.SetBackendMaker([](bool) { return std::make_unique<ClockBackend>(); });
         loop_.Register(ProcedureSlot::StartUp, StartUp);
         loop_.Register(ProcedureSlot::Process, Process);
     }
     void TearDown() override {
         loop_.Finish();
-        unsetenv("VELMORINE_HEADLESS");
-        unsetenv("VELMORINE_STATS");
         clock = nullptr;
         running = nullptr;
     }
@@ -185,6 +179,7 @@ class FrameLoopPacing : public ::testing::Test {
     }
 
     Clock clock_;
+    ToolingConfig config_;  // headless, the run's other switches as each test sets them
     FrameLoop loop_;
 };
 
@@ -192,7 +187,7 @@ class FrameLoopPacing : public ::testing::Test {
 constexpr double kOnBeatSleep = kFrameMs - kWorkMs;
 
 TEST_F(FrameLoopPacing, TheFirstFrameComesWhenTheStartUpEndsAndSetsTheBeat) {
-    ASSERT_TRUE(loop_.Start());
+    ASSERT_TRUE(loop_.Start(config_));
     EXPECT_EQ(loop_.Now(), 0.0) << "during the start-up procedure";
     const auto times = Frames(3);
     ASSERT_EQ(times.size(), 3u);
@@ -210,7 +205,7 @@ TEST_F(FrameLoopPacing, TheFirstFrameComesWhenTheStartUpEndsAndSetsTheBeat) {
 // little behind is caught up at once: the steps missed are made back to
 // back, each with the time it was due, and only the last is shown.
 TEST_F(FrameLoopPacing, AStallStartsANewBeatAndAShortOneIsCaughtUp) {
-    ASSERT_TRUE(loop_.Start());
+    ASSERT_TRUE(loop_.Start(config_));
     Frames(5);
     clock_.sleeps.clear();
     clock_.stallInFrame = 500;
@@ -243,9 +238,9 @@ TEST_F(FrameLoopPacing, AStallStartsANewBeatAndAShortOneIsCaughtUp) {
 // count and its beat are its own (the first run ended on a beat of its own,
 // set after a stall).
 TEST_F(FrameLoopPacing, ASecondRunStartsOver) {
-    setenv("VELMORINE_QUIT_AFTER_FRAMES", "4", 1);
+    config_.quitAfterFrames = 4;
     for (int run = 0; run < 2; ++run) {
-        ASSERT_TRUE(loop_.Start()) << "run " << run;
+        ASSERT_TRUE(loop_.Start(config_)) << "run " << run;
         clock_.sleeps.clear();
         steps.clear();
         int turns = 0;
@@ -265,7 +260,6 @@ TEST_F(FrameLoopPacing, ASecondRunStartsOver) {
         loop_.Finish();
         clock_.now += 10000;  // the program does something else in between
     }
-    unsetenv("VELMORINE_QUIT_AFTER_FRAMES");
 }
 
 // Displays of every common rate, on the desktop with vsync (the present
@@ -309,7 +303,7 @@ TEST_P(DisplayRates, SixtyStepsASecond) {
     double refresh = NextRefresh(clock_.now + 250) - clock_.refreshMs;  // the first turn's
     bool late = false;
     loop_.SetWokenByDisplay(display.page);
-    ASSERT_TRUE(loop_.Start());
+    ASSERT_TRUE(loop_.Start(config_));
     std::vector<size_t> stepsAtTurn;  // the steps made by each turn
     double measuredFrom = 0;
     size_t stepsBefore = 0;
@@ -382,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(Page, DisplayRates,
 TEST_F(FrameLoopPacing, ATapBetweenTwoStepsIsSeenByTheNextStep) {
     clock_.refreshMs = 1000.0 / 240;
     loop_.SetWokenByDisplay(true);
-    ASSERT_TRUE(loop_.Start());
+    ASSERT_TRUE(loop_.Start(config_));
     while (steps.size() < 10) {
         ASSERT_TRUE(loop_.Turn());
         clock_.now = NextRefresh(clock_.now);
@@ -433,9 +427,9 @@ TEST_P(HeldClockStatistics, LeaveTheHeldTimeOut) {
     const std::string stats =
         (std::filesystem::temp_directory_path() / ("held-clock-stats-" + std::to_string(getpid())))
             .string();
-    setenv("VELMORINE_STATS", stats.c_str(), 1);
+    config_.statsFile = stats;
     loop_.SetMessagePresenter(PlayerReads);
-    ASSERT_TRUE(loop_.Start());
+    ASSERT_TRUE(loop_.Start(config_));
     Frames(5);
     if (hold.message) {
         DamagedFiles().Note("data/krest.bmp", "missing");

@@ -4,7 +4,6 @@
 // fixed step, so that engine time follows the wall clock; the message
 // window is stood in for by a call that waits as long as a player reads.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "tests/velmorine/support/TestFiles.h"
 #include "velmorine/FrameLoop.h"
+#include "velmorine/core/ToolingConfig.h"
 
 namespace velmorine {
 namespace {
@@ -62,12 +62,9 @@ void PlayerReads(const std::string&, const std::string&) {
 // frame kLoadingFrame, the player reading the message for `reading`.
 void RunWithMessageOpenFor(std::chrono::milliseconds reading) {
     dir = test::TempDir("MessageClock");
-    for (const char* name : {"VELMORINE_FIXED_STEP", "VELMORINE_MESSAGE_FILE",
-                             "VELMORINE_INPUT_SCRIPT", "VELMORINE_CAPTURE_FRAMES"}) {
-        unsetenv(name);
-    }
-    setenv("VELMORINE_HEADLESS", "1", 1);
-    setenv("VELMORINE_QUIT_AFTER_FRAMES", std::to_string(kFrames).c_str(), 1);
+    ToolingConfig config;
+    config.headless = true;
+    config.quitAfterFrames = kFrames;
     readingTime = reading;
     messagesShown = 0;
     timerCalls = 0;
@@ -76,7 +73,7 @@ void RunWithMessageOpenFor(std::chrono::milliseconds reading) {
     loop.SetMessagePresenter(PlayerReads);
     loop.Register(ProcedureSlot::StartUp, StartUp);
     loop.Register(ProcedureSlot::Process, Process);
-    EXPECT_TRUE(loop.Run());
+    EXPECT_TRUE(loop.Run(config));
     loop.Timers().Disable(timer);  // timers outlive a run
     std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window-helpers.sh"
 source "$here/../faults/sandbox.sh"
+source "$here/../support/fight-script.sh"
 own_process_namespace "$0" "$@"
 check=$1 game_dir=$2 work=$3
 skip_without Xvfb python3
@@ -21,16 +22,7 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 frames=360
-awk -v frames="$frames" 'BEGIN {
-  print 1, "mouse", 320, 200
-  for (k = 0; 20 + 25 * k < frames; k++) {
-    f = 20 + 25 * k
-    print f, "mouse", 60 + (k * 97) % 520, 230 + (k * 41) % 100
-    print f, "left 1"; print f + 1, "left 0"
-    if (k % 5 == 4) { print f + 24, "right 1"; print f + 25, "right 0" }
-  }
-  print 200, "down Right"; print 240, "up Right"
-}' >"$work/player.txt"
+write_fight_script "$frames" 200 "$work/player.txt"
 sandbox_copy_game "$game_dir" "$work/game"
 sandbox_run "$work/game" 120 "$work/game.out" "$work/game.err" \
   VELMORINE_HEADLESS=1 VELMORINE_FIXED_STEP=1 SDL_AUDIODRIVER=dummy \

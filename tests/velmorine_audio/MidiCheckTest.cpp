@@ -109,9 +109,9 @@ TEST(MidiCheck, AcceptsWellFormedTunesAndRefusesEachFault) {
          false},
     };
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_EQ(CheckMidiFile(c.file, &why), c.accepted) << c.what << ": " << why;
-        EXPECT_EQ(why.empty(), c.accepted) << c.what << ": a refusal says why";
+        FileRefusal why;
+        EXPECT_EQ(CheckMidiFile(c.file, &why), c.accepted) << c.what << ": " << why.detail;
+        EXPECT_EQ(why.detail.empty(), c.accepted) << c.what << ": a refusal says why";
     }
 }
 

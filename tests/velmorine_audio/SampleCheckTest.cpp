@@ -137,6 +137,13 @@ TEST(SampleCheck, RefusesWhatNoRealFileHasAndWhatConvertsToNoFrame) {
          nullptr},
         {"cut off in its header's data", Wave{.dataBytes = 0, .announced = 400}.Bytes(),
          "the sound data runs past the end of the file"},
+        {"cut inside its format chunk",
+         [] {
+             std::vector<uint8_t> bytes = Wave{}.Bytes();
+             bytes.resize(20);
+             return bytes;
+         }(),
+         "the file ends inside its format chunk"},
         {"ADPCM of less than one block",
          Wave{.tag = 2, .blockBytes = 256, .bits = 4, .dataBytes = 255, .framesPerBlock = 500}
              .Bytes(),
@@ -155,10 +162,13 @@ TEST(SampleCheck, RefusesWhatNoRealFileHasAndWhatConvertsToNoFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string why;
-        EXPECT_EQ(CheckSampleFormat(c.bytes, kDevice, &why), c.reason == nullptr) << why;
+        FileRefusal why;
+        EXPECT_EQ(CheckSampleFormat(c.bytes, kDevice, &why), c.reason == nullptr) << why.detail;
         if (c.reason != nullptr) {
-            EXPECT_EQ(why, c.reason);
+            EXPECT_EQ(why.detail, c.reason);
+            // Only a file that ends too soon is cut short; the rest are damaged.
+            const bool cut = why.detail.find("end") != std::string::npos;
+            EXPECT_EQ(why.fault, cut ? FileFault::kCutShort : FileFault::kDamaged);
         }
     }
 }
@@ -169,9 +179,10 @@ TEST(SampleCheck, RefusesTheFileThatTheNewerLibraryFreesTwice) {
     std::ifstream in(GALLERY_WAV_CORPUS "/pcm-3287825hz-no-block-size.wav", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(bytes.size(), 108u);
-    std::string why;
+    FileRefusal why;
     EXPECT_FALSE(CheckSampleFormat(bytes, kDevice, &why));
-    EXPECT_EQ(why, "a sample rate of 3287825 Hz, which no sound file has (1000 to 768000 Hz)");
+    EXPECT_EQ(why.detail,
+              "a sample rate of 3287825 Hz, which no sound file has (1000 to 768000 Hz)");
 }
 
 }  // namespace

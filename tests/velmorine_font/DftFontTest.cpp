@@ -63,9 +63,9 @@ TEST(DftFont, WriterLaysOutTheDocumentedBytes) {
 }
 
 TEST(DftFont, ReadsBackWhatWasWritten) {
-    std::string error;
+    FileRefusal error;
     const auto font = ParseDftFont(SerializeDftFont(SmallFont()), &error);
-    ASSERT_TRUE(font) << error;
+    ASSERT_TRUE(font) << error.detail;
     EXPECT_EQ(*font, SmallFont());
     EXPECT_EQ(font->glyphs[0x41].coverage, (std::vector<uint8_t>{0, 128, 255, 10, 20, 30}));
     EXPECT_EQ(font->glyphs[0x20].advance, 6);
@@ -97,13 +97,13 @@ class DftFontMutation : public testing::TestWithParam<Mutation> {};
 TEST_P(DftFontMutation, IsJudgedAsTheFormatSays) {
     std::vector<uint8_t> bytes = SerializeDftFont(SmallFont());
     GetParam().apply(bytes);
-    std::string error;
+    FileRefusal error;
     const auto font = ParseDftFont(bytes, &error);
     if (GetParam().errorMentions == nullptr) {
-        EXPECT_TRUE(font) << error;
+        EXPECT_TRUE(font) << error.detail;
     } else {
         EXPECT_FALSE(font);
-        EXPECT_NE(error.find(GetParam().errorMentions), std::string::npos) << error;
+        EXPECT_NE(error.detail.find(GetParam().errorMentions), std::string::npos) << error.detail;
     }
 }
 

@@ -266,15 +266,23 @@ class Browser:
             raise
         return self
 
-    def _targets(self):
+    def _endpoint(self, path, method='GET'):
         import urllib.request
-        with urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json/list', timeout=10) as r:
-            return json.load(r)
+        request = urllib.request.Request(f'http://127.0.0.1:{self.port}/json/{path}', method=method)
+        with urllib.request.urlopen(request, timeout=10) as r:
+            body = r.read()
+        return json.loads(body) if body.startswith((b'{', b'[')) else body
 
     def open(self, url, before_load=None):
         """A tab showing url; before_load is a script run in it before the
-        page's own scripts."""
-        page = next(t for t in self._targets() if t['type'] == 'page')
+        page's own scripts. Each call gets a new tab and closes the others:
+        what one session left in its tab (input the browser still thinks
+        under way, emulation, scripts run on every load) does not reach
+        the next."""
+        page = self._endpoint('new?about:blank', 'PUT')
+        for old in self._endpoint('list'):
+            if old['type'] == 'page' and old['id'] != page['id']:
+                self._endpoint(f'close/{old["id"]}')
         tab = Tab(page['webSocketDebuggerUrl'])
         tab.call('Page.enable')
         tab.call('Runtime.enable')

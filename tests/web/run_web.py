@@ -25,8 +25,8 @@ Sessions:
            the sky fires where it touched, a finger held keeps firing and
            dragged moves the crosshair, the on-screen arrows scroll, the
            reload control fills the ammo row; a control under two fingers
-           holds until the last lifts and lets go as the tab hides; no
-           browser gesture is left on
+           holds until the last lifts and lets go as the tab hides, and
+           works again after; no browser gesture is left on
   touch-lost
            a lost game on a phone: Y and N show with the restart prompt
            only; the on-screen Y starts a new game, the N ends the next one

@@ -60,9 +60,10 @@ TEST(WindowsEngineFiles, TheMessageFileAndTheReasonsWorkInAFolderOfAnyName) {
                            std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "--- Sky Gallery\nx\n");
 
-    EXPECT_EQ(velmorine::UnreadableFileReason(folderName + "\\data\\c.bmp"),
-              "a folder, not a file");
-    EXPECT_EQ(velmorine::UnreadableFileReason(folderName + "/data/sky3.bmp"), "missing");
+    EXPECT_EQ(velmorine::UnreadableFileFault(folderName + "\\data\\c.bmp"),
+              velmorine::FileFault::kFolder);
+    EXPECT_EQ(velmorine::UnreadableFileFault(folderName + "/data/sky3.bmp"),
+              velmorine::FileFault::kMissing);
 }
 
 TEST(WindowsEngineFiles, ANameThatIsNotUtf8OpensNothingAndThrowsNothing) {

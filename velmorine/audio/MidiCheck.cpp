@@ -51,13 +51,6 @@ class Reader {
     size_t at_ = 0;
 };
 
-bool Refuse(std::string* why, const char* reason) {
-    if (why != nullptr) {
-        *why = reason;
-    }
-    return false;
-}
-
 // The meta events whose data has one fixed length: end of track, tempo,
 // time code offset, time signature and key signature. The synthesiser
 // refuses the whole file over any other length.
@@ -83,17 +76,17 @@ struct TrackLength {
     uint32_t fastestTempo = kDefaultTempo;
 };
 
-bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string* why) {
+bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, FileRefusal* why) {
     Reader in(track);
     uint8_t runningStatus = 0;
     while (true) {
         uint32_t delta = 0;
         if (!in.VariableLength(delta)) {
-            return Refuse(why, "a track ends without its end-of-track event");
+            return Refuse(why, FileFault::kCutShort, "a track ends without its end-of-track event");
         }
         length.ticks += delta;
         if (!in.Has(1)) {
-            return Refuse(why, "a track ends without its end-of-track event");
+            return Refuse(why, FileFault::kCutShort, "a track ends without its end-of-track event");
         }
         const uint8_t status = in.Byte();
         if (status >= 0xF0) {
@@ -102,14 +95,16 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
         if (status == 0xFF) {
             uint32_t size = 0;
             if (!in.Has(1)) {
-                return Refuse(why, "a meta event runs past the end of its track");
+                return Refuse(why, FileFault::kCutShort,
+                              "a meta event runs past the end of its track");
             }
             const uint8_t type = in.Byte();
             if (!in.VariableLength(size) || !in.Has(size)) {
-                return Refuse(why, "a meta event runs past the end of its track");
+                return Refuse(why, FileFault::kCutShort,
+                              "a meta event runs past the end of its track");
             }
             if (!MetaLengthFits(type, size)) {
-                return Refuse(why, "a meta event of the wrong length");
+                return Refuse(why, FileFault::kDamaged, "a meta event of the wrong length");
             }
             auto data = in.Bytes(size);
             if (type == 0x2F) {
@@ -118,26 +113,28 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
             if (type == 0x51) {
                 const uint32_t tempo = uint32_t(data[0]) << 16 | uint32_t(data[1]) << 8 | data[2];
                 if (tempo == 0) {
-                    return Refuse(why, "a tempo of zero");
+                    return Refuse(why, FileFault::kDamaged, "a tempo of zero");
                 }
                 length.fastestTempo = std::min(length.fastestTempo, tempo);
             }
         } else if (status == 0xF7) {
-            return Refuse(why,
+            return Refuse(why, FileFault::kUnusableVariant,
                           "an escaped system-exclusive event, which the synthesiser cannot read");
         } else if (status == 0xF0) {
             uint32_t size = 0;
             if (!in.VariableLength(size) || !in.Has(size)) {
-                return Refuse(why, "a system-exclusive event runs past the end of its track");
+                return Refuse(why, FileFault::kCutShort,
+                              "a system-exclusive event runs past the end of its track");
             }
             in.Skip(size);
         } else if (status > 0xF0) {
-            return Refuse(why, "a system message that has no place in a MIDI file");
+            return Refuse(why, FileFault::kDamaged,
+                          "a system message that has no place in a MIDI file");
         } else {
             uint8_t channelStatus = status;
             if (status < 0x80) {
                 if (runningStatus == 0) {
-                    return Refuse(why, "a data byte with no status before it");
+                    return Refuse(why, FileFault::kDamaged, "a data byte with no status before it");
                 }
                 channelStatus = runningStatus;
                 in.Back();
@@ -146,11 +143,12 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
             const uint8_t kind = channelStatus & 0xF0;
             const int dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
             if (!in.Has(dataBytes)) {
-                return Refuse(why, "an event runs past the end of its track");
+                return Refuse(why, FileFault::kCutShort, "an event runs past the end of its track");
             }
             for (int i = 0; i < dataBytes; ++i) {
                 if (in.Byte() >= 0x80) {
-                    return Refuse(why, "a status byte where a data byte belongs");
+                    return Refuse(why, FileFault::kDamaged,
+                                  "a status byte where a data byte belongs");
                 }
             }
         }
@@ -159,42 +157,44 @@ bool CheckTrack(std::span<const uint8_t> track, TrackLength& length, std::string
 
 }  // namespace
 
-bool CheckMidiFile(std::span<const uint8_t> bytes, std::string* why) {
+bool CheckMidiFile(std::span<const uint8_t> bytes, FileRefusal* why) {
     Reader in(bytes);
     if (!in.Has(14) || std::memcmp(bytes.data(), "MThd", 4) != 0) {
-        return Refuse(why, "not a MIDI file");
+        return Refuse(why, FileFault::kNotATune, "not a MIDI file");
     }
     in.Skip(4);
     if (in.BigEndian(4) != 6) {
-        return Refuse(why, "a MIDI header that is not six bytes long");
+        return Refuse(why, FileFault::kDamaged, "a MIDI header that is not six bytes long");
     }
     const uint32_t format = in.BigEndian(2);
     const uint32_t tracks = in.BigEndian(2);
     const uint32_t division = in.BigEndian(2);
     if (format > 1) {
-        return Refuse(why, "a MIDI file of a format other than 0 and 1");
+        return Refuse(why, FileFault::kUnusableVariant,
+                      "a MIDI file of a format other than 0 and 1");
     }
     if (tracks == 0) {
-        return Refuse(why, "a MIDI file without tracks");
+        return Refuse(why, FileFault::kDamaged, "a MIDI file without tracks");
     }
     if (division == 0 || (division & 0x8000) != 0) {
-        return Refuse(why, "a time division other than ticks per quarter note");
+        return Refuse(why, FileFault::kUnusableVariant,
+                      "a time division other than ticks per quarter note");
     }
 
     uint64_t longestTicks = 0;
     uint32_t fastestTempo = kDefaultTempo;
     for (uint32_t found = 0; found < tracks;) {
         if (!in.Has(8)) {
-            return Refuse(why, "the file ends before its last track");
+            return Refuse(why, FileFault::kCutShort, "the file ends before its last track");
         }
         auto name = in.Bytes(4);
         const uint32_t size = in.BigEndian(4);
         // The synthesiser is not to be trusted with chunks of other kinds.
         if (std::memcmp(name.data(), "MTrk", 4) != 0) {
-            return Refuse(why, "a chunk other than a track among the tracks");
+            return Refuse(why, FileFault::kDamaged, "a chunk other than a track among the tracks");
         }
         if (!in.Has(size)) {
-            return Refuse(why, "a chunk runs past the end of the file");
+            return Refuse(why, FileFault::kCutShort, "a chunk runs past the end of the file");
         }
         auto chunk = in.Bytes(size);
         TrackLength length;
@@ -207,7 +207,7 @@ bool CheckMidiFile(std::span<const uint8_t> bytes, std::string* why) {
     }
     const double seconds = double(longestTicks) * fastestTempo / 1e6 / division;
     if (seconds < kShortestTuneSeconds) {
-        return Refuse(why, "a tune that lasts no time");
+        return Refuse(why, FileFault::kDamaged, "a tune that lasts no time");
     }
     return true;
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "velmorine/core/DamagedFileReasons.h"
+
 namespace velmorine::audio {
 
 // The shortest tune that is played; anything shorter is refused.
@@ -22,7 +24,7 @@ inline constexpr double kShortestTuneSeconds = 0.05;
 // (F7 where an event begins), every track ending with its
 // end-of-track event, and a length of at least
 // kShortestTuneSeconds even at its fastest tempo. Otherwise false, with the
-// reason in *why when `why` is given.
-bool CheckMidiFile(std::span<const uint8_t> bytes, std::string* why);
+// reason (its kind and in words) in *why when `why` is given.
+bool CheckMidiFile(std::span<const uint8_t> bytes, FileRefusal* why);
 
 }  // namespace velmorine::audio

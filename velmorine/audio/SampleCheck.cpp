@@ -66,44 +66,54 @@ Chunks FindChunks(std::span<const uint8_t> bytes, size_t at, bool bigEndian, con
     return found;
 }
 
-bool Refuse(std::string* why, std::string reason) {
-    if (why != nullptr) {
-        *why = std::move(reason);
-    }
-    return false;
-}
-
 // What the two formats have in common, once read.
 struct Format {
     uint32_t channels = 0;
     double rate = 0;
     uint64_t frames = 0;      // whole frames that are there
     bool cutShort = false;    // the sound data runs past the end of the file
+    bool headerCut = false;   // the file ends inside the format chunk
     std::string layoutFault;  // what is wrong with the layout of the blocks
 };
 
-bool CheckFormat(const Format& format, int deviceRate, std::string* why) {
+// A format chunk shorter than `needed` whose file ends inside it: nothing is
+// read of it. One that says it is that short the decoder refuses itself.
+std::optional<Format> HeaderCut(const Chunk& format, size_t needed) {
+    if (format.present >= needed || format.declared <= format.present) {
+        return std::nullopt;
+    }
+    Format cut;
+    cut.headerCut = true;
+    return cut;
+}
+
+bool CheckFormat(const Format& format, int deviceRate, FileRefusal* why) {
+    if (format.headerCut) {
+        return Refuse(why, FileFault::kCutShort, "the file ends inside its format chunk");
+    }
     if (format.channels == 0) {
-        return Refuse(why, "a sound of no channels");
+        return Refuse(why, FileFault::kDamaged, "a sound of no channels");
     }
     if (!(format.rate >= kLowestSampleRate && format.rate <= kHighestSampleRate)) {
         const double shown = std::isfinite(format.rate) ? std::floor(format.rate) : 0;
-        return Refuse(why, "a sample rate of " + std::to_string(int64_t(shown)) +
-                               " Hz, which no sound file has (" +
-                               std::to_string(kLowestSampleRate) + " to " +
-                               std::to_string(kHighestSampleRate) + " Hz)");
+        return Refuse(why, FileFault::kDamaged,
+                      "a sample rate of " + std::to_string(int64_t(shown)) +
+                          " Hz, which no sound file has (" + std::to_string(kLowestSampleRate) +
+                          " to " + std::to_string(kHighestSampleRate) + " Hz)");
     }
     if (!format.layoutFault.empty()) {
-        return Refuse(why, format.layoutFault);
+        return Refuse(why, FileFault::kDamaged, format.layoutFault);
     }
     // Less than one frame at the device's rate converts to nothing.
     if (deviceRate > 0 && double(format.frames) * deviceRate < std::floor(format.rate)) {
         if (format.cutShort) {
-            return Refuse(why, "the sound data runs past the end of the file");
+            return Refuse(why, FileFault::kCutShort,
+                          "the sound data runs past the end of the file");
         }
-        return Refuse(why, "a sound of " + std::to_string(format.frames) +
-                               (format.frames == 1 ? " frame" : " frames") +
-                               ", less than one frame at " + std::to_string(deviceRate) + " Hz");
+        return Refuse(why, FileFault::kDamaged,
+                      "a sound of " + std::to_string(format.frames) +
+                          (format.frames == 1 ? " frame" : " frames") +
+                          ", less than one frame at " + std::to_string(deviceRate) + " Hz");
     }
     return true;
 }
@@ -111,7 +121,8 @@ bool CheckFormat(const Format& format, int deviceRate, std::string* why) {
 std::optional<Format> ReadWave(std::span<const uint8_t> bytes, size_t at) {
     const Chunks chunks = FindChunks(bytes, at, false, "fmt ", "data");
     if (!chunks.format || chunks.format->present < 16) {
-        return std::nullopt;  // the decoder refuses it itself
+        // the decoder refuses it itself, but the player is told it is cut
+        return chunks.format ? HeaderCut(*chunks.format, 16) : std::nullopt;
     }
     const size_t f = chunks.format->at;
     const uint16_t tag = uint16_t(Number(bytes, f, 2, false));
@@ -161,7 +172,7 @@ std::optional<Format> ReadAiff(std::span<const uint8_t> bytes) {
     const bool compressedForm = TagIs(bytes, 8, "AIFC");
     const Chunks chunks = FindChunks(bytes, 12, true, "COMM", "SSND");
     if (!chunks.format || chunks.format->present < 18) {
-        return std::nullopt;
+        return chunks.format ? HeaderCut(*chunks.format, 18) : std::nullopt;
     }
     const size_t c = chunks.format->at;
     Format format;
@@ -194,7 +205,7 @@ std::optional<Format> ReadAiff(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-bool CheckSampleFormat(std::span<const uint8_t> bytes, int deviceRate, std::string* why) {
+bool CheckSampleFormat(std::span<const uint8_t> bytes, int deviceRate, FileRefusal* why) {
     std::optional<Format> format;
     if (TagIs(bytes, 0, "RIFF") && TagIs(bytes, 8, "WAVE")) {
         format = ReadWave(bytes, 12);

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "velmorine/core/DamagedFileReasons.h"
+
 namespace velmorine::audio {
 
 // Checks the format first (see SampleCheck.h), then trims the chunk length
 // fields (see ChunkLengths.h); nullptr when the check or no decoder accepts
-// the bytes, with the reason in SDL_GetError.
-Mix_Chunk* DecodeSample(std::vector<uint8_t>& bytes);
+// the bytes, with the reason in *refusal when it is given (a decoder's
+// refusal is "damaged", with the library's words).
+Mix_Chunk* DecodeSample(std::vector<uint8_t>& bytes, FileRefusal* refusal = nullptr);
 
 }  // namespace velmorine::audio

@@ -103,10 +103,9 @@ class SdlMixerBackend final : public SoundBackend {
     }
 
     std::optional<SampleFrames> DecodeSample(std::vector<uint8_t>& bytes,
-                                             std::string* why) override {
-        Mix_Chunk* chunk = audio::DecodeSample(bytes);
+                                             FileRefusal* why) override {
+        Mix_Chunk* chunk = audio::DecodeSample(bytes, why);
         if (chunk == nullptr) {
-            *why = SDL_GetError();
             return std::nullopt;
         }
         // Decoded to the device's 16-bit stereo: four bytes a frame.

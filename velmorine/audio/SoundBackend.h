@@ -15,6 +15,7 @@
 
 #include "velmorine/audio/MusicRoute.h"
 #include "velmorine/audio/SampleFrames.h"
+#include "velmorine/core/DamagedFileReasons.h"
 
 namespace velmorine::audio {
 
@@ -41,7 +42,7 @@ class SoundBackend {
     // device's frames, or nothing, saying why. The bytes may be changed on
     // the way (see ChunkLengths.h).
     virtual std::optional<SampleFrames> DecodeSample(std::vector<uint8_t>& bytes,
-                                                     std::string* why) = 0;
+                                                     FileRefusal* why) = 0;
     // The music route for a device of `sampleRate`, once the device is
     // open. Made at the first open and kept to the end of the process's
     // sound.

@@ -1,11 +1,12 @@
 // Reading a sample or tune file whole, and telling the player about one
-// that cannot be used (core/DamagedFiles.h).
+// that cannot be used (core/DataFileReading.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
+
+#include "velmorine/core/DamagedFileReasons.h"
 
 namespace velmorine::audio {
 
@@ -13,13 +14,12 @@ namespace velmorine::audio {
 enum class SoundFileRole { kSound, kTune };
 
 // The whole of the file `name` (the engine's name, either separator), or
-// nothing, saying why, when it cannot be read or holds more than 64 MiB
-// (several minutes of CD-quality sound).
-std::optional<std::vector<uint8_t>> ReadSoundFile(const char* name, std::string* why);
+// nothing, told, when it cannot be read or holds more than 64 MiB (several
+// minutes of CD-quality sound).
+std::optional<std::vector<uint8_t>> ReadSoundFile(const char* name, SoundFileRole role);
 
-// Notes `name` as damaged: unreadable when `bytes` is empty, else refused
-// by its loader for `why`.
-void NoteDamagedSoundFile(const char* name, const std::optional<std::vector<uint8_t>>& bytes,
-                          SoundFileRole role, const std::string& why);
+// Tells of `name`, whose bytes its loader refused.
+void TellRefusedSoundFile(const char* name, const std::vector<uint8_t>& bytes, SoundFileRole role,
+                          const FileRefusal& refusal);
 
 }  // namespace velmorine::audio

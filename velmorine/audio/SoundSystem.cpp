@@ -102,15 +102,14 @@ uint32_t LoadSample(const char* file) {
     if (!IsOpen() || file == nullptr) {
         return sound.samples.Add(std::nullopt);
     }
-    std::string why;
-    auto bytes = ReadSoundFile(file, &why);
+    auto bytes = ReadSoundFile(file, SoundFileRole::kSound);
     std::optional<SampleFrames> frames;
     if (bytes) {
-        frames = sound.backend->DecodeSample(*bytes, &why);
-    }
-    if (!frames) {
-        std::fprintf(stderr, "Velmorine: cannot load sound \"%s\": %s\n", file, why.c_str());
-        NoteDamagedSoundFile(file, bytes, SoundFileRole::kSound, why);
+        FileRefusal refusal;
+        frames = sound.backend->DecodeSample(*bytes, &refusal);
+        if (!frames) {
+            TellRefusedSoundFile(file, *bytes, SoundFileRole::kSound, refusal);
+        }
     }
     return sound.samples.Add(std::move(frames));
 }
@@ -130,16 +129,21 @@ void PlayMusic(const char* file, bool loop) {
     StopMusic();
     // A damaged tune would lock up the sound device once it loops (see
     // MidiCheck.h): the file is read and checked whole first.
-    std::string why;
-    auto bytes = ReadSoundFile(file, &why);
+    auto bytes = ReadSoundFile(file, SoundFileRole::kTune);
     if (!bytes) {
-        NoteDamagedSoundFile(file, bytes, SoundFileRole::kTune, why);
-    } else if (!CheckMidiFile({bytes->data(), bytes->size()}, &why)) {
-        NoteDamagedSoundFile(file, bytes, SoundFileRole::kTune, why);
-    } else if (State().music->Play(file, std::move(*bytes), loop, &why)) {
         return;
     }
-    std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, why.c_str());
+    FileRefusal refusal;
+    if (!CheckMidiFile({bytes->data(), bytes->size()}, &refusal)) {
+        TellRefusedSoundFile(file, *bytes, SoundFileRole::kTune, refusal);
+        return;
+    }
+    // A tune the route cannot play is not a damaged file: its instruments
+    // may be what is missing.
+    std::string why;
+    if (!State().music->Play(file, std::move(*bytes), loop, &why)) {
+        std::fprintf(stderr, "Velmorine: cannot load music \"%s\": %s\n", file, why.c_str());
+    }
 }
 
 void StopMusic() {

@@ -12,10 +12,8 @@ uint32_t U32(std::span<const uint8_t> b, size_t at) {
     return U16(b, at) | U16(b, at + 2) << 16;
 }
 
-std::optional<Image> Fail(std::string* error, const char* why) {
-    if (error != nullptr) {
-        *error = why;
-    }
+std::optional<Image> Fail(FileRefusal* refusal, FileFault fault, const char* why) {
+    Refuse(refusal, fault, why);
     return std::nullopt;
 }
 
@@ -35,20 +33,20 @@ constexpr uint32_t kBitFields = 3;
 
 }  // namespace
 
-std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, FileRefusal* refusal) {
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
-        return Fail(error, "not a BMP file");
+        return Fail(refusal, FileFault::kNotAPicture, "not a BMP file");
     }
     if (bytes.size() < 26) {
-        return Fail(error, "truncated BMP header");
+        return Fail(refusal, FileFault::kCutShort, "truncated BMP header");
     }
     const uint32_t dataOffset = U32(bytes, 10);
     const uint32_t headerSize = U32(bytes, 14);
     if (headerSize < 40) {
-        return Fail(error, "unsupported BMP header");
+        return Fail(refusal, FileFault::kUnusableVariant, "unsupported BMP header");
     }
     if (14 + uint64_t(headerSize) > bytes.size()) {
-        return Fail(error, "truncated BMP header");
+        return Fail(refusal, FileFault::kCutShort, "truncated BMP header");
     }
     const int32_t width = int32_t(U32(bytes, 18));
     const int32_t rawHeight = int32_t(U32(bytes, 22));
@@ -57,25 +55,25 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
     uint32_t paletteCount = U32(bytes, 46);
     const bool topDown = rawHeight < 0;
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) {
-        return Fail(error, "bad picture size");
+        return Fail(refusal, FileFault::kDamaged, "bad picture size");
     }
     const int32_t height = topDown ? -rawHeight : rawHeight;
     if (width > kMaxPictureSide || height > kMaxPictureSide ||
         int64_t(width) * height > kMaxPicturePixels) {
-        return Fail(error, "picture too large");
+        return Fail(refusal, FileFault::kTooLarge, "picture too large");
     }
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
-        return Fail(error, "unsupported bits per pixel");
+        return Fail(refusal, FileFault::kUnusableVariant, "unsupported bits per pixel");
     }
     if (!(compression == kRgb || (compression == kBitFields && bits == 32))) {
-        return Fail(error, "compressed BMP files are not supported");
+        return Fail(refusal, FileFault::kUnusableVariant, "compressed BMP files are not supported");
     }
     uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu};
     if (compression == kBitFields) {
         // The masks follow a 40-byte header, or sit inside a larger one.
         const size_t at = 14 + 40;
         if (at + 12 > bytes.size()) {
-            return Fail(error, "truncated bit-field masks");
+            return Fail(refusal, FileFault::kCutShort, "truncated bit-field masks");
         }
         for (int i = 0; i < 3; ++i) {
             masks[i] = U32(bytes, at + size_t(i) * 4);
@@ -89,7 +87,7 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
         }
         const uint64_t paletteAt = 14 + uint64_t(headerSize);
         if (paletteAt + uint64_t(paletteCount) * 4 > bytes.size()) {
-            return Fail(error, "truncated palette");
+            return Fail(refusal, FileFault::kCutShort, "truncated palette");
         }
         for (uint32_t i = 0; i < paletteCount; ++i) {
             const size_t at = size_t(paletteAt) + i * 4;
@@ -99,7 +97,7 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
     }
     const uint64_t rowBytes = ((uint64_t(width) * bits + 31) / 32) * 4;
     if (uint64_t(dataOffset) + rowBytes * uint64_t(height) > bytes.size()) {
-        return Fail(error, "truncated pixel data");
+        return Fail(refusal, FileFault::kCutShort, "truncated pixel data");
     }
     Image image;
     image.width = width;

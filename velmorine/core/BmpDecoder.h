@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "velmorine/core/DamagedFileReasons.h"
 #include "velmorine/core/Image.h"
 
 namespace velmorine {
@@ -18,6 +19,7 @@ namespace velmorine {
 inline constexpr int32_t kMaxPictureSide = 16384;
 inline constexpr int64_t kMaxPicturePixels = int64_t(64) * 1024 * 1024;
 
-std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* error = nullptr);
+// Nothing when the bytes are refused, saying why in *refusal when it is given.
+std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, FileRefusal* refusal = nullptr);
 
 }  // namespace velmorine

@@ -1,6 +1,7 @@
 #include "velmorine/core/DamagedFileReasons.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "velmorine/core/FileAccess.h"
@@ -8,25 +9,23 @@
 namespace velmorine {
 namespace {
 
-// The loaders' words for what is wrong, and what the player is told; the
-// first match counts.
-struct ReasonWords {
-    std::string_view words;
-    const char* reason;
-};
-constexpr ReasonWords kReasons[] = {
-    // the file ends before what its own header announces
-    {"truncated", "cut short"},
-    {"shorter", "cut short"},
-    {"past the end", "cut short"},
-    {"ends before", "cut short"},
-    {"outside the file", "cut short"},
-    {"ends without", "cut short"},
-    // a file of the right kind, in a variant the engine does not read
-    {"unsupported", "of a kind the game cannot use"},
-    {"not supported", "of a kind the game cannot use"},
-    {"too large", "too large"},
-};
+// In the order of FileFault.
+constexpr auto kFileFaultWords = std::to_array<std::string_view>({
+    "missing",
+    "a folder, not a file",
+    "not a file",
+    "cannot be read",
+    "empty",
+    "cut short",
+    "not a picture",
+    "not a font",
+    "not a sound",
+    "not a tune",
+    "of a kind the game cannot use",
+    "too large",
+    "damaged",
+});
+static_assert(kFileFaultWords.size() == kFileFaultCount);
 
 enum class Signature { kNone, kStartOnly, kWhole };
 
@@ -47,40 +46,44 @@ Signature FindSignature(std::span<const uint8_t> bytes, const FileKind& kind) {
 
 }  // namespace
 
-std::string UnreadableFileReason(const std::string& name) {
+std::string_view FileFaultWords(FileFault fault) {
+    const size_t at = size_t(fault);
+    return at < kFileFaultWords.size() ? kFileFaultWords[at] : kFileFaultWords.back();
+}
+
+FileFault UnreadableFileFault(const std::string& name) {
     std::error_code error;
     const auto status = std::filesystem::status(FilePath(name), error);
     if (!std::filesystem::exists(status)) {
-        return "missing";
+        return FileFault::kMissing;
     }
     if (std::filesystem::is_directory(status)) {
-        return "a folder, not a file";
+        return FileFault::kFolder;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        return "not a file";
+        return FileFault::kNotAFile;
     }
-    return "cannot be read";
+    return FileFault::kCannotBeRead;
 }
 
-std::string RefusedFileReason(std::span<const uint8_t> bytes, const FileKind& kind,
-                              std::string_view loaderReason) {
+std::optional<FileFault> FaultOfItsStart(std::span<const uint8_t> bytes, const FileKind& kind) {
     if (bytes.empty()) {
-        return "empty";
+        return FileFault::kEmpty;
     }
     switch (FindSignature(bytes, kind)) {
         case Signature::kNone:
-            return std::string("not ") + kind.noun;
+            return kind.otherFormat;
         case Signature::kStartOnly:
-            return "cut short";
+            return FileFault::kCutShort;
         case Signature::kWhole:
             break;
     }
-    for (const ReasonWords& known : kReasons) {
-        if (loaderReason.find(known.words) != std::string_view::npos) {
-            return known.reason;
-        }
-    }
-    return "damaged";
+    return std::nullopt;
+}
+
+FileFault RefusedFileFault(std::span<const uint8_t> bytes, const FileKind& kind,
+                           FileFault loaderFault) {
+    return FaultOfItsStart(bytes, kind).value_or(loaderFault);
 }
 
 }  // namespace velmorine

@@ -1,6 +1,9 @@
 #include "velmorine/core/ToolingConfig.h"
 
 #include <charconv>
+#include <cstdio>
+
+#include "velmorine/core/ProcessEnvironment.h"
 
 namespace velmorine {
 namespace {
@@ -102,6 +105,15 @@ ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings) 
         } else {
             warn(std::string("VELMORINE_WINDOW_SIZE is not <width>x<height>: ") + v);
         }
+    }
+    return config;
+}
+
+ToolingConfig ToolingConfigFromEnvironment() {
+    std::string warnings;
+    ToolingConfig config = ReadToolingConfig(EnvironmentValue, &warnings);
+    if (!warnings.empty()) {
+        std::fprintf(stderr, "Velmorine: %s", warnings.c_str());
     }
     return config;
 }

@@ -1,5 +1,6 @@
-// The engine's test and tooling switches, read from environment variables
-// (the list and their meaning are in velmorine/README.md).
+// The engine's test and tooling switches (the list and their meaning are in
+// velmorine/README.md). They come from the process's environment, read once
+// when the engine starts; tests hand the frame loop a value of their own.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct ToolingConfig {
 // per problem) and treated as absent.
 using EnvLookup = std::function<const char*(const char*)>;
 ToolingConfig ReadToolingConfig(const EnvLookup& lookup, std::string* warnings = nullptr);
+// The switches as the process's environment sets them; each malformed one is
+// told on standard error.
+ToolingConfig ToolingConfigFromEnvironment();
 
 // "1,60,120" -> {1, 60, 120}; nothing when any entry is not a number from 1.
 std::optional<std::set<uint64_t>> ParseFrameList(const std::string& text);

@@ -28,40 +28,38 @@ class ByteReader {
     std::span<const uint8_t> bytes_;
 };
 
-std::optional<DftFont> Refuse(std::string* error, const char* why) {
-    if (error != nullptr) {
-        *error = why;
-    }
+std::optional<DftFont> Fail(FileRefusal* refusal, FileFault fault, const char* why) {
+    Refuse(refusal, fault, why);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, FileRefusal* refusal) {
     using namespace dft;
     if (bytes.size() < kBitmapsStart) {
-        return Refuse(error, "file shorter than header and glyph table");
+        return Fail(refusal, FileFault::kCutShort, "file shorter than header and glyph table");
     }
     const ByteReader in(bytes);
     if (bytes[0] != kMagic[0] || bytes[1] != kMagic[1] || bytes[2] != kMagic[2] ||
         bytes[3] != kMagic[3]) {
-        return Refuse(error, "bad magic");
+        return Fail(refusal, FileFault::kNotAFont, "bad magic");
     }
     if (in.U16(kVersionAt) != kVersion) {
-        return Refuse(error, "unsupported version");
+        return Fail(refusal, FileFault::kUnusableVariant, "unsupported version");
     }
     if (in.U16(kGlyphCountAt) != kGlyphCount) {
-        return Refuse(error, "glyph count is not 256");
+        return Fail(refusal, FileFault::kDamaged, "glyph count is not 256");
     }
     if (in.U16(kHeaderReservedAt) != 0) {
-        return Refuse(error, "header reserved field not 0");
+        return Fail(refusal, FileFault::kDamaged, "header reserved field not 0");
     }
     const uint64_t sizeField = in.U32(kFileSizeAt);
     if (sizeField > bytes.size()) {
-        return Refuse(error, "file shorter than its size field says");
+        return Fail(refusal, FileFault::kCutShort, "file shorter than its size field says");
     }
     if (sizeField < bytes.size()) {
-        return Refuse(error, "file longer than its size field says");
+        return Fail(refusal, FileFault::kDamaged, "file longer than its size field says");
     }
 
     DftFont font;
@@ -69,13 +67,13 @@ std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, std::string*
     font.baseline = in.U16(kBaselineAt);
     font.oversample = in.U16(kOversampleAt);
     if (font.lineHeight < 1 || font.lineHeight > kMaxLineHeight) {
-        return Refuse(error, "line height out of range");
+        return Fail(refusal, FileFault::kDamaged, "line height out of range");
     }
     if (font.baseline > font.lineHeight) {
-        return Refuse(error, "baseline below the line");
+        return Fail(refusal, FileFault::kDamaged, "baseline below the line");
     }
     if (font.oversample < 1 || font.oversample > kMaxOversample) {
-        return Refuse(error, "oversample out of range");
+        return Fail(refusal, FileFault::kDamaged, "oversample out of range");
     }
 
     for (size_t code = 0; code < kGlyphCount; ++code) {
@@ -88,25 +86,25 @@ std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, std::string*
         glyph.offsetY = in.I16(at + kGlyphOffsetYAt);
         glyph.advance = in.I16(at + kGlyphAdvanceAt);
         if (glyph.width > kMaxGlyphSide || glyph.height > kMaxGlyphSide) {
-            return Refuse(error, "glyph size out of range");
+            return Fail(refusal, FileFault::kDamaged, "glyph size out of range");
         }
         if (glyph.advance < 0) {
-            return Refuse(error, "negative glyph advance");
+            return Fail(refusal, FileFault::kDamaged, "negative glyph advance");
         }
         if (in.U16(at + kGlyphReservedAt) != 0) {
-            return Refuse(error, "glyph reserved field not 0");
+            return Fail(refusal, FileFault::kDamaged, "glyph reserved field not 0");
         }
         // Both factors are at most 1024 and the sum is taken in 64 bits, so
         // neither can wrap whatever the file says.
         const uint64_t size = static_cast<uint64_t>(glyph.width) * glyph.height;
         if (size == 0) {
             if (offset != 0) {
-                return Refuse(error, "empty glyph with a bitmap offset");
+                return Fail(refusal, FileFault::kDamaged, "empty glyph with a bitmap offset");
             }
             continue;
         }
         if (offset < kBitmapsStart || static_cast<uint64_t>(offset) + size > bytes.size()) {
-            return Refuse(error, "glyph bitmap outside the file");
+            return Fail(refusal, FileFault::kCutShort, "glyph bitmap outside the file");
         }
         const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
         glyph.coverage.assign(first, first + static_cast<std::ptrdiff_t>(size));

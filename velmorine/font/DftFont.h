@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "velmorine/core/DamagedFileReasons.h"
+
 namespace velmorine {
 
 struct DftGlyph {
@@ -33,7 +35,8 @@ struct DftFont {
 };
 
 // Parses a whole .dft file. On a file that breaks any rule of the format it
-// returns nothing and, when error is given, says why in one short phrase.
-std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, std::string* error = nullptr);
+// returns nothing and, when refusal is given, says why: the kind, and in one
+// short phrase.
+std::optional<DftFont> ParseDftFont(std::span<const uint8_t> bytes, FileRefusal* refusal = nullptr);
 
 }  // namespace velmorine

@@ -87,7 +87,7 @@ void AddPadMappingsFile(const std::string& name) {
     const auto bytes = ReadWholeFile(name);
     if (!bytes) {
         std::fprintf(stderr, "Velmorine: %s cannot be read (%s); the pads go on without it\n",
-                     name.c_str(), UnreadableFileReason(name).c_str());
+                     name.c_str(), std::string(FileFaultWords(UnreadableFileFault(name))).c_str());
         return;
     }
     const std::string said = AddPadMappings(

@@ -114,43 +114,39 @@ Window RootOf(Display* display, Window window) {
     return attributes.root;
 }
 
-// The one window a window property names, or None.
-Window WindowProperty(Display* display, Window window, Atom property) {
+// The items of a window property of 32-bit items of the given type, at most
+// `most` of them; none when the property is missing or of another type.
+std::vector<unsigned long> PropertyItems(Display* display, Window window, Atom property,
+                                         Atom itemType, long most) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    Window found = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, most, False, itemType, &type, &format,
                            &count, &after, &data) == Success &&
-        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+        data != nullptr && type == itemType && format == 32) {
         // Xlib hands 32-bit items over as longs.
-        found = Window(*reinterpret_cast<unsigned long*>(data));
+        const auto* first = reinterpret_cast<unsigned long*>(data);
+        items.assign(first, first + count);
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return found;
+    return items;
+}
+
+// The one window a window property names, or None.
+Window WindowProperty(Display* display, Window window, Atom property) {
+    const std::vector<unsigned long> items = PropertyItems(display, window, property, XA_WINDOW, 1);
+    return items.size() == 1 ? Window(items.front()) : None;
 }
 
 bool AtomListed(Display* display, Window window, Atom property, Atom wanted) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool listed = false;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr && type == XA_ATOM && format == 32) {
-        const auto* atoms = reinterpret_cast<unsigned long*>(data);
-        listed = std::find(atoms, atoms + count, wanted) != atoms + count;
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return listed;
+    const std::vector<unsigned long> atoms =
+        PropertyItems(display, window, property, XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ EM_BOOL PageVisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event,
 
 }  // namespace
 
-bool FrameLoop::Run() {
-    if (!Start()) {
+bool FrameLoop::Run(const ToolingConfig& config) {
+    if (!Start(config)) {
         return false;
     }
     emscripten_set_visibilitychange_callback(this, EM_FALSE, PageVisibilityChanged);

@@ -3,7 +3,7 @@ thumb-sized and off it; a tap starts the game, a tap on the sky fires
 where it touched, a finger held keeps firing and dragged moves the
 crosshair, the on-screen arrows scroll, the reload control fills the ammo
 row; a control under two fingers holds until the last lifts and lets go
-as the tab hides; no browser gesture is left on."""
+as the tab hides, and works again after; no browser gesture is left on."""
 
 import os
 import time
@@ -87,9 +87,13 @@ def check_fingers_and_hiding(tab, checks, control, code):
     finally:
         tab.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
     lifted = sent()
-    checks.that(hidden == ([f'keyup {code}'], False) and lifted == ([], False),
-                f'"{control}" held as the tab hides lets its key go, and the finger lifted later '
-                'sends nothing more', f'sent {hidden[0]} on hiding, {lifted[0]} on lifting')
+    tap(tab, x, y, hold=0.1)
+    tapped = sent()
+    checks.that(hidden == ([f'keyup {code}'], False) and lifted == ([], False) and
+                tapped == ([f'keydown {code}', f'keyup {code}'], False),
+                f'"{control}" held as the tab hides lets its key go, the finger lifted later '
+                'sends nothing more, and a tap after that works as before',
+                f'sent {hidden[0]} on hiding, {lifted[0]} on lifting, {tapped[0]} on a tap')
 
 
 # What the browser is told about gestures over the page: headless Chromium

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string why;
-    if (!velmorine::audio::CheckMidiFile({data, size}, &why)) {
+    if (!velmorine::audio::CheckMidiFile({data, size}, nullptr)) {
         return 0;
     }
+    std::string why;
     if (route->Play("fuzz.mid", std::vector<uint8_t>(data, data + size), true, &why)) {
         route->Stop();
     }

@@ -7,10 +7,10 @@
 #include "velmorine/font/DftFontWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
+    velmorine::FileRefusal error;
     const auto font = velmorine::ParseDftFont({data, size}, &error);
     if (!font) {
-        if (error.empty()) {
+        if (error.detail.empty()) {
             std::abort();  // a refusal always says why
         }
         return 0;
