@@ -155,7 +155,9 @@ bool FrameLoop::Step(double dueMs, bool present) {
     tooling_->CaptureIfAsked(frame, *backend_);
     if (present) {
         backend_->Present();
-        tooling_->FramePresented(backend_->WallClockMs());
+    }
+    tooling_->StepMade(backend_->WallClockMs(), present);
+    if (present) {
         TellDamagedFiles();
     }
     if (config_.quitAfterFrames != 0 && frame >= config_.quitAfterFrames) {

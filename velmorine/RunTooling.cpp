@@ -51,7 +51,15 @@ void RunTooling::CaptureIfAsked(uint64_t frame, Backend& backend) {
     }
 }
 
-void RunTooling::FramePresented(double nowMs) {
+void RunTooling::StepMade(double nowMs, bool shown) {
+    if (firstStepMs_ < 0) {
+        firstStepMs_ = nowMs;
+    }
+    lastStepMs_ = nowMs;
+    ++steps_;
+    if (!shown) {
+        return;
+    }
     if (firstPresentMs_ < 0) {
         firstPresentMs_ = nowMs;
     } else {
@@ -62,10 +70,12 @@ void RunTooling::FramePresented(double nowMs) {
 }
 
 void RunTooling::ClockHeld(double ms) {
-    if (firstPresentMs_ < 0) {
+    if (firstStepMs_ < 0) {
         return;  // before the first frame: the time to it
     }
-    lastPresentMs_ += ms;
+    if (lastPresentMs_ >= 0) {
+        lastPresentMs_ += ms;
+    }
     heldMs_ += ms;
 }
 
@@ -80,12 +90,15 @@ void RunTooling::Finish() {
         return;
     }
     const double firstFrameMs = firstPresentMs_ < 0 ? 0 : firstPresentMs_ - startMs_;
-    const double span = lastPresentMs_ - firstPresentMs_ - heldMs_;
-    const double fps = presented_ > 1 && span > 0 ? double(presented_ - 1) * 1000.0 / span : 0;
-    char line[160];
+    // The frames are the game's steps, shown or not: the rate is theirs,
+    // over the time the clock ran from the first to the last.
+    const double span = lastStepMs_ - firstStepMs_ - heldMs_;
+    const double fps = steps_ > 1 && span > 0 ? double(steps_ - 1) * 1000.0 / span : 0;
+    char line[192];
     std::snprintf(line, sizeof line,
-                  "first_frame_ms=%.3f fps=%.1f frames=%llu longest_frame_ms=%.3f\n", firstFrameMs,
-                  fps, static_cast<unsigned long long>(presented_), longestFrameMs_);
+                  "first_frame_ms=%.3f fps=%.1f frames=%llu longest_frame_ms=%.3f shown=%llu\n",
+                  firstFrameMs, fps, static_cast<unsigned long long>(steps_), longestFrameMs_,
+                  static_cast<unsigned long long>(presented_));
     file << line;
 }
 

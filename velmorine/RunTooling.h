@@ -22,9 +22,11 @@ class RunTooling {
     void DrivePads(uint64_t frame);
     // Before the frame is presented.
     void CaptureIfAsked(uint64_t frame, Backend& backend);
-    void FramePresented(double nowMs);
+    // Each step made, at `nowMs` after it ended; `shown` when it was
+    // presented (a turn that catches up presents only its last step).
+    void StepMade(double nowMs, bool shown);
     // The clock stood still for `ms` (a message open, a hidden page): that
-    // time is no frame's, and the frame rate leaves it out.
+    // time is no step's, and the frame rate leaves it out.
     void ClockHeld(double ms);
     // Writes the statistics line, when asked for.
     void Finish();
@@ -34,10 +36,13 @@ class RunTooling {
     InputScript script_;
     std::unique_ptr<ScriptedPads> pads_;  // when the script has pad lines
     double startMs_ = 0;
+    double firstStepMs_ = -1;
+    double lastStepMs_ = -1;
     double firstPresentMs_ = -1;
     double lastPresentMs_ = -1;
     double longestFrameMs_ = 0;  // between two presents
-    double heldMs_ = 0;          // the clock stood still, since the first present
+    double heldMs_ = 0;          // the clock stood still, since the first step
+    uint64_t steps_ = 0;
     uint64_t presented_ = 0;
 };
 

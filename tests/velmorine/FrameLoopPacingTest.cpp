@@ -2,8 +2,8 @@
 // the first frame, the beat the loop keeps, the catch-up and the new beat
 // after a stall, a second run in one process, 60 steps a second on
 // displays of 30 to 240 Hz on the desktop and in the page, a tap between
-// two steps, and the statistics line around a held clock. Nothing sleeps:
-// the backend's sleep and present move its clock on.
+// two steps, and the statistics line around a held clock and a catch-up.
+// Nothing sleeps: the backend's sleep and present move its clock on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -406,6 +406,80 @@ TEST_F(FrameLoopPacing, ATapBetweenTwoStepsIsSeenByTheNextStep) {
     EXPECT_FALSE(steps[15].rightHeld);
 }
 
+// The statistics line of a run, as VELMORINE_STATS writes it.
+struct Statistics {
+    double firstMs = 0;
+    double fps = 0;
+    unsigned long long frames = 0;
+    double longestMs = 0;
+    unsigned long long shown = 0;
+};
+
+// A file of the test's own for the statistics line, named by `what`.
+std::string StatisticsFile(const std::string& what) {
+    return (std::filesystem::temp_directory_path() / (what + "-stats-" + std::to_string(getpid())))
+        .string();
+}
+
+// Reads the line and removes the file; the line when it does not parse.
+::testing::AssertionResult ReadStatistics(const std::string& path, Statistics& stats) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    std::filesystem::remove(path);
+    if (std::sscanf(
+            line.c_str(), "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf shown=%llu",
+            &stats.firstMs, &stats.fps, &stats.frames, &stats.longestMs, &stats.shown) != 5) {
+        return ::testing::AssertionFailure() << "the statistics line: \"" << line << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A run that falls a few steps behind catches up with steps drawn and not
+// shown. The line's frames are the game's steps, every one of them, as
+// VELMORINE_QUIT_AFTER_FRAMES and the captures count them; shown is the
+// frames presented, and the rate is the steps'. Either the run goes on
+// after the catch-up, or it is asked to end in the middle of it, on a step
+// that is not shown.
+struct CatchUp {
+    const char* name;
+    int quitAfter;  // 0: the run goes on
+};
+
+class CatchUpStatistics : public FrameLoopPacing, public ::testing::WithParamInterface<CatchUp> {};
+
+TEST_P(CatchUpStatistics, CountEveryStep) {
+    const CatchUp run = GetParam();
+    const std::string path = StatisticsFile("catch-up");
+    config_.statsFile = path;
+    config_.quitAfterFrames = uint64_t(run.quitAfter);
+    ASSERT_TRUE(loop_.Start(config_));
+    Frames(10);
+    clock_.stallInFrame = 50;  // the eleventh step: three steps' time lost
+    Frames(1);
+    const int presents = clock_.presents;
+    for (int turns = 0; loop_.Turn() && turns < 60; ++turns) {
+        loop_.Pace();
+    }
+    loop_.Finish();
+    Statistics stats;
+    ASSERT_TRUE(ReadStatistics(path, stats));
+    ASSERT_GT(steps.size(), size_t(clock_.presents)) << run.name << ": no step was caught up";
+    EXPECT_EQ(stats.frames, steps.size()) << run.name;
+    EXPECT_EQ(stats.shown, unsigned(clock_.presents)) << run.name;
+    if (run.quitAfter != 0) {
+        EXPECT_EQ(steps.size(), size_t(run.quitAfter)) << run.name;
+        EXPECT_EQ(clock_.presents, presents) << run.name << ": the last step is not shown";
+    } else {
+        EXPECT_NEAR(stats.fps, 60.0, 0.2) << run.name << ": the steps keep the beat";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CatchUpStatistics,
+                         ::testing::Values(CatchUp{"the run goes on", 0},
+                                           CatchUp{"the run ends in the catch-up", 12}),
+                         CaseName<CatchUp>);
+
 // The statistics line leaves out the time the clock stood still (the
 // message about damaged files open for ten seconds, a hidden page): the
 // longest frame and the frame rate are those of the frames.
@@ -424,9 +498,7 @@ class HeldClockStatistics : public FrameLoopPacing, public ::testing::WithParamI
 
 TEST_P(HeldClockStatistics, LeaveTheHeldTimeOut) {
     const Hold hold = GetParam();
-    const std::string stats =
-        (std::filesystem::temp_directory_path() / ("held-clock-stats-" + std::to_string(getpid())))
-            .string();
+    const std::string stats = StatisticsFile("held-clock");
     config_.statsFile = stats;
     loop_.SetMessagePresenter(PlayerReads);
     ASSERT_TRUE(loop_.Start(config_));
@@ -443,20 +515,12 @@ TEST_P(HeldClockStatistics, LeaveTheHeldTimeOut) {
     }
     Frames(30);
     loop_.Finish();
-    std::ifstream file(stats);
-    std::string line;
-    std::getline(file, line);
-    std::filesystem::remove(stats);
-    double firstMs = 0, fps = 0, longestMs = 0;
-    unsigned long long frames = 0;
-    ASSERT_EQ(
-        std::sscanf(line.c_str(), "first_frame_ms=%lf fps=%lf frames=%llu longest_frame_ms=%lf",
-                    &firstMs, &fps, &frames, &longestMs),
-        4)
-        << line;
-    EXPECT_EQ(frames, hold.message ? 36u : 35u) << hold.name;
-    EXPECT_NEAR(longestMs, kFrameMs, 0.01) << hold.name << ": " << line;
-    EXPECT_NEAR(fps, 60.0, 0.1) << hold.name << ": " << line;
+    Statistics line;
+    ASSERT_TRUE(ReadStatistics(stats, line));
+    EXPECT_EQ(line.frames, hold.message ? 36u : 35u) << hold.name;
+    EXPECT_EQ(line.shown, line.frames) << hold.name << ": no step was caught up";
+    EXPECT_NEAR(line.longestMs, kFrameMs, 0.01) << hold.name;
+    EXPECT_NEAR(line.fps, 60.0, 0.1) << hold.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, HeldClockStatistics,

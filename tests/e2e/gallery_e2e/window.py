@@ -257,11 +257,20 @@ def run_scaled(game_dir, out_dir, checks):
         with GameCopy(game_dir, out_dir) as game:
             sky = F.Sky(game.path("data"))
             ground = sky.frame(1)
+            cx, cy = L.crosshair_for_mouse(*AIM)
+
+            def follows(frame):
+                return (L.drawn(frame, ground, L.crosshair(cx, cy)) and
+                        L.drawn(frame, ground, L.gun_at_rest(cx)))
+
             # The real pointer, not the script, aims: at (160, 120) of the frame.
+            # A loaded machine takes a while to bring the pointer's move to the
+            # game: the screenshots go on until the frame shows it or the run ends.
             process = game.run(f"{QUIT_AT} down Esc\n", headless=False,
                                extra_env={"DISPLAY": display}, wait=False)
             shown, aimed_at, deadline = None, None, time.monotonic() + TIME_LIMIT_S
-            while process.poll() is None and time.monotonic() < deadline and shown is None:
+            while (process.poll() is None and time.monotonic() < deadline and
+                   (shown is None or not follows(shown[1]))):
                 time.sleep(0.25)
                 geometry = game_window_geometry(display)
                 if geometry is None or geometry[2] < 100:
@@ -292,9 +301,7 @@ def run_scaled(game_dir, out_dir, checks):
                         share < 0.1,
                         "the frame fills the window: the score, five bullets and the sky at the "
                         "start view", f"offset {offset}, {share:.3f} differing")
-            cx, cy = L.crosshair_for_mouse(*AIM)
-            checks.that(L.drawn(frame, ground, L.crosshair(cx, cy)) and
-                        L.drawn(frame, ground, L.gun_at_rest(cx)),
+            checks.that(follows(frame),
                         f"the crosshair and the gun follow the pointer to {AIM} of the frame")
             checks.that(result.exit_code == 0 and result.stderr == "",
                         "Esc ends the scaled run with exit code 0 and nothing on standard error",
