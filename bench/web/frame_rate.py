@@ -17,9 +17,10 @@ import time
 sys.dont_write_bytecode = True
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'web'))
+sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'e2e'))
 
-import run_web  # noqa: E402
 from browser import Browser, ServedPage  # noqa: E402
+from gallery_web.page import CANVAS_SIZES  # noqa: E402
 
 WINDOWS = ((640, 480), (960, 720), (1440, 1080))
 
@@ -55,7 +56,7 @@ def one_window(url, width, height, seconds, ratio):
         tab.evaluate('galleryFrames.reset()')
         time.sleep(seconds)
         rate = tab.evaluate('galleryFrames.rate()')
-        sizes = tab.evaluate(run_web.CANVAS_SIZES)
+        sizes = tab.evaluate(CANVAS_SIZES)
         tab.close()
     return rate, sizes
 

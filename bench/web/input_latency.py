@@ -21,9 +21,11 @@ import time
 sys.dont_write_bytecode = True
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'web'))
+sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'e2e'))
 
-import run_web  # noqa: E402
 from browser import Browser, ServedPage  # noqa: E402
+from gallery_web import page  # noqa: E402
+from gallery_web.pad import SCRIPTED_GAMEPAD  # noqa: E402
 
 # After every frame of the engine, the place of the leftmost round of the
 # ammo row is read from the canvas; the frame in which it changes shows the
@@ -75,7 +77,7 @@ def one_press(tab, press, release, rng):
     release()
     latency = tab.evaluate('galleryLatency.shownAt - galleryLatency.pressedAt')
     # Reload, and wait until the gun is ready again.
-    x, y = run_web.game_point(tab, 320, 200)
+    x, y = page.game_point(tab, 320, 200)
     time.sleep(0.5)
     tab.mouse('mousePressed', x, y, 'right', 2, 1)
     tab.mouse('mouseReleased', x, y, 'right', 0, 1)
@@ -87,17 +89,17 @@ def main(argv):
     page_dir = os.path.abspath(argv[1] if len(argv) > 1 else 'build/web/page')
     game_dir = os.path.abspath(argv[2] if len(argv) > 2 else 'build/default/game')
     presses = int(argv[3]) if len(argv) > 3 else 20
-    options = run_web.run_options(
-        files={'/setup.ini': run_web.setup_text(game_dir, {'Music': 0, **run_web.NO_ENEMIES})})
+    options = page.run_options(
+        files={'/setup.ini': page.setup_text(game_dir, {'Music': 0, **page.NO_ENEMIES})})
     with ServedPage(page_dir) as url, Browser() as browser:
-        tab = browser.open(url, before_load=run_web.SCRIPTED_GAMEPAD + options)
+        tab = browser.open(url, before_load=SCRIPTED_GAMEPAD + options)
         tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
-        run_web.click_element(tab, 'start')
+        page.click_element(tab, 'start')
         tab.wait_for("galleryPage.state === 'running'", 60)
         time.sleep(1)
         tab.evaluate(PROBE)
         tab.evaluate('galleryPad.plugIn()')
-        x, y = run_web.game_point(tab, 320, 200)
+        x, y = page.game_point(tab, 320, 200)
         tab.mouse('mouseMoved', x, y)
         time.sleep(0.5)
         devices = {
