@@ -149,6 +149,26 @@ bool AtomListed(Display* display, Window window, Atom property, Atom wanted) {
     return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
+// A window's place in its parent and its size, the border apart.
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+};
+
+std::optional<Geometry> GeometryOf(Display* display, Window window) {
+    Window root = None;
+    Geometry geometry;
+    unsigned depth = 0;
+    if (XGetGeometry(display, window, &root, &geometry.x, &geometry.y, &geometry.width,
+                     &geometry.height, &geometry.border, &depth) == 0) {
+        return std::nullopt;
+    }
+    return geometry;
+}
+
 }  // namespace
 
 std::optional<X11WindowSize> QueryX11WindowSize(SDL_Window* window) {
@@ -156,18 +176,11 @@ std::optional<X11WindowSize> QueryX11WindowSize(SDL_Window* window) {
     if (!handle) {
         return std::nullopt;
     }
-    Window root = None;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    if (XGetGeometry(handle->display, handle->window, &root, &x, &y, &width, &height, &border,
-                     &depth) == 0) {
+    const std::optional<Geometry> geometry = GeometryOf(handle->display, handle->window);
+    if (!geometry) {
         return std::nullopt;
     }
-    return X11WindowSize{int(width), int(height)};
+    return X11WindowSize{int(geometry->width), int(geometry->height)};
 }
 
 // A window manager that follows the desktop conventions names a window of
@@ -212,30 +225,24 @@ struct X11DialogPlacement::Watch {
     void Place(Window dialog) const {
         Display* display = connection.get();
         Window unused = None;
-        int x = 0;
-        int y = 0;
-        unsigned width = 0;
-        unsigned height = 0;
-        unsigned border = 0;
-        unsigned depth = 0;
         int parentX = 0;
         int parentY = 0;
         XWindowAttributes window{};
         XWindowAttributes screen{};
-        if (XGetGeometry(display, dialog, &unused, &x, &y, &width, &height, &border, &depth) == 0 ||
-            XGetWindowAttributes(display, parent, &window) == 0 ||
+        const std::optional<Geometry> box = GeometryOf(display, dialog);
+        if (!box || XGetWindowAttributes(display, parent, &window) == 0 ||
             XGetWindowAttributes(display, root, &screen) == 0 ||
             XTranslateCoordinates(display, parent, root, 0, 0, &parentX, &parentY, &unused) == 0) {
             return;
         }
-        const int outerWidth = int(width + 2 * border);
-        const int outerHeight = int(height + 2 * border);
+        const int outerWidth = int(box->width + 2 * box->border);
+        const int outerHeight = int(box->height + 2 * box->border);
         // A box larger than the window stays on the screen.
         const int wantedX = std::clamp(parentX + (window.width - outerWidth) / 2, 0,
                                        std::max(0, screen.width - outerWidth));
         const int wantedY = std::clamp(parentY + (window.height - outerHeight) / 3, 0,
                                        std::max(0, screen.height - outerHeight));
-        if (wantedX != x || wantedY != y) {
+        if (wantedX != box->x || wantedY != box->y) {
             XMoveWindow(display, dialog, wantedX, wantedY);
         }
     }
