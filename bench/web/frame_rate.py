@@ -20,16 +20,15 @@ sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'web'))
 sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'e2e'))
 
 from browser import Browser, ServedPage  # noqa: E402
-from gallery_web.page import CANVAS_SIZES  # noqa: E402
+from gallery_web.page import CANVAS_SIZES, after_each_frame  # noqa: E402
 
 WINDOWS = ((640, 480), (960, 720), (1440, 1080))
 
-# Counts the animation frames of the engine's loop and the game's steps
-# from the moment it is called.
+# Counts the animation frames of the engine's loop, and the game's steps,
+# from the last reset; a script run before the page's.
 COUNT_FRAMES = """
 (() => {
   const counter = {frames: 0, since: performance.now(), steps: 0};
-  Module.postMainLoop = () => { counter.frames += 1; };
   counter.reset = () => {
     counter.frames = 0; counter.since = performance.now(); counter.steps = Module.galleryStepCount;
   };
@@ -38,7 +37,7 @@ COUNT_FRAMES = """
                         (Module.galleryStepCount - counter.steps) / seconds()];
   window.galleryFrames = counter;
 })();
-"""
+""" + after_each_frame('() => { galleryFrames.frames += 1; }')
 
 
 def one_window(url, width, height, seconds, ratio):
@@ -47,11 +46,11 @@ def one_window(url, width, height, seconds, ratio):
         tab = browser.open('about:blank')
         tab.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
                  deviceScaleFactor=ratio, mobile=False)
+        tab.call('Page.addScriptToEvaluateOnNewDocument', source=COUNT_FRAMES)
         tab.call('Page.navigate', url=url)
         tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
         tab.evaluate("document.getElementById('start').click()")
         tab.wait_for("galleryPage.state === 'running'", 60)
-        tab.evaluate(COUNT_FRAMES)
         time.sleep(1)
         tab.evaluate('galleryFrames.reset()')
         time.sleep(seconds)

@@ -29,12 +29,13 @@ from gallery_web.pad import SCRIPTED_GAMEPAD  # noqa: E402
 
 # After every frame of the engine, the place of the leftmost round of the
 # ammo row is read from the canvas; the frame in which it changes shows the
-# shot.
+# shot. A script run before the page's: the canvas is looked up once the
+# game runs.
 PROBE = """
 (() => {
-  const canvas = document.getElementById('canvas');
-  const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
   const read = () => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
     const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
     const scale = Math.min(w / 640, h / 480);
     const left = Math.ceil((w - 640 * scale) / 2 + 510 * scale);
@@ -49,7 +50,7 @@ PROBE = """
   probe.arm = () => { probe.state = 'baseline'; probe.shownAt = 0; };
   probe.pressed = () => { probe.pressedAt = performance.now(); };
   window.addEventListener('mousedown', probe.pressed, true);
-  Module.postMainLoop = () => {
+  probe.afterFrame = () => {
     if (probe.state === 'baseline') {
       probe.baseline = read();
       probe.state = 'armed';
@@ -65,7 +66,7 @@ PROBE = """
   };
   window.galleryLatency = probe;
 })();
-"""
+""" + page.after_each_frame('() => galleryLatency.afterFrame()')
 
 
 def one_press(tab, press, release, rng):
@@ -92,12 +93,11 @@ def main(argv):
     options = page.run_options(
         files={'/setup.ini': page.setup_text(game_dir, {'Music': 0, **page.NO_ENEMIES})})
     with ServedPage(page_dir) as url, Browser() as browser:
-        tab = browser.open(url, before_load=SCRIPTED_GAMEPAD + options)
+        tab = browser.open(url, before_load=SCRIPTED_GAMEPAD + PROBE + options)
         tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
         page.click_element(tab, 'start')
         tab.wait_for("galleryPage.state === 'running'", 60)
         time.sleep(1)
-        tab.evaluate(PROBE)
         tab.evaluate('galleryPad.plugIn()')
         x, y = page.game_point(tab, 320, 200)
         tab.mouse('mouseMoved', x, y)

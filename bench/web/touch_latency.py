@@ -29,12 +29,14 @@ sys.path.insert(0, os.path.join(here, '..', '..', 'tests', 'e2e'))
 
 from browser import Browser, ServedPage  # noqa: E402
 from gallery_e2e.game import settings_text  # noqa: E402
+from gallery_web.page import after_each_frame  # noqa: E402
 
 PHONE = (844, 390)
 AIM = (150, 150)  # in game pixels: the gun below it stays clear of the ammo row
 
 # Input events on the picture and, after each frame, the ammo row's pixels
-# (game pixels 510..639 x 420..469; the drawing buffer is read bottom up).
+# (game pixels 510..639 x 420..469; the drawing buffer is read bottom up);
+# a script run before the page's.
 PROBE = """
 (() => {
   const probe = { input: null, received: null, baseline: null, last: null, drawn: null, frames: [] };
@@ -71,7 +73,8 @@ PROBE = """
     probe.last = hash;
   };
 })();
-"""
+""" + after_each_frame(
+    "() => { if (galleryPage.state === 'running') galleryLatency.afterFrame(); }")
 
 
 def run_options(game_dir):
@@ -139,7 +142,6 @@ def main(argv):
         tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
         tab.evaluate("document.getElementById('start').click()")
         tab.wait_for("galleryPage.state === 'running'", 30)
-        tab.evaluate('Module.postMainLoop = galleryLatency.afterFrame')
         time.sleep(1.0)
         x, y = game_point(tab, *AIM)
         for _ in range(shots):

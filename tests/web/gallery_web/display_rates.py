@@ -9,7 +9,7 @@ import time
 from browser import Browser
 from gallery_e2e import frames as F, layout as L
 
-from .page import (NO_ENEMIES, SLOW_MACHINE_S, capture_every, game_point, latest_capture, press,
+from .page import (NO_ENEMIES, SLOW_MACHINE_S, after_each_frame, capture_every, game_point, latest_capture, press,
                    run_options, setup_text, start_game)
 
 
@@ -44,27 +44,13 @@ KEY_TIMES = """
 })();
 """
 # After each of the engine's animation frames: the page time, the steps the
-# game has made and the animation frames so far. A script before the page's:
-# the runtime may read Module.postMainLoop only once, as it loads (newer
-# ones do), so the hook goes on the page's Module as the page publishes it.
-STEP_PROBE = """
-(() => {
-  const probe = {frames: 0, last: null};
-  window.galleryStepProbe = probe;
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      module = value;
-      value.postMainLoop = () => {
-        probe.frames += 1;
-        probe.last = [performance.now(), value.galleryStepCount, probe.frames];
-      };
-    },
-  });
-})();
-"""
+# game has made and the animation frames so far.
+STEP_PROBE = "window.galleryStepProbe = {frames: 0, last: null};" + after_each_frame("""
+(module) => {
+  const probe = galleryStepProbe;
+  probe.frames += 1;
+  probe.last = [performance.now(), module.galleryStepCount, probe.frames];
+}""")
 # Steps a second of the page's time, against the game's 60.
 STEP_RATE_TOLERANCE = 1.0
 # The sky's scroll a second with an arrow held, against the desktop's

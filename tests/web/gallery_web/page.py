@@ -59,6 +59,28 @@ HELP_SHOWN = ("['help', 'help-touch', 'help-pad'].filter((id) => "
               "getComputedStyle(document.getElementById(id)).display !== 'none')")
 
 
+def after_each_frame(hook):
+    """A script to run before the page's that calls hook, a script's
+    function, with the page's Module after each of the engine's frames.
+    The runtime may read Module.postMainLoop only once, as it loads (newer
+    ones do), so the hook goes on the page's Module as the page publishes
+    it: one set on the running page is never called."""
+    return """
+(() => {
+  const hook = """ + hook + """;
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      value.postMainLoop = () => hook(value);
+    },
+  });
+})();
+"""
+
+
 def run_options(env=None, files=None):
     return 'window.galleryRunOptions = ' + json.dumps({'env': env or {}, 'files': files or {}}) + ';'
 
