@@ -151,6 +151,8 @@ TEST(SampleCheck, RefusesWhatNoRealFileHasAndWhatConvertsToNoFrame) {
         {"an AIFF file", Aiff(44100, 2, 100, 100), nullptr},
         {"an AIFF file past the highest rate", Aiff(3287825, 1, 64, 64),
          "a sample rate of 3287825 Hz, which no sound file has (1000 to 768000 Hz)"},
+        {"an AIFF file of a rate past any whole number", Aiff(7.1393e103, 1, 64, 64),
+         "a sample rate of 7.14e+103 Hz, which no sound file has (1000 to 768000 Hz)"},
         {"an AIFF file of one frame at 96 kHz", Aiff(96000, 1, 1, 1),
          "a sound of 1 frame, less than one frame at 44100 Hz"},
         {"an AIFF file that says more frames than it holds", Aiff(96000, 1, 100, 1),

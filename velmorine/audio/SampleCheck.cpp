@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velmorine::audio {
@@ -87,6 +89,20 @@ std::optional<Format> HeaderCut(const Chunk& format, size_t needed) {
     return cut;
 }
 
+// A refused rate as its line shows it: in whole hertz, or with an exponent
+// where it is past what a whole number holds (an AIFF rate may be 1e4900).
+std::string RateText(double rate) {
+    if (!std::isfinite(rate)) {
+        return "0";
+    }
+    if (std::fabs(rate) < 1e15) {
+        return std::to_string(int64_t(std::floor(rate)));
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", rate);
+    return text;
+}
+
 bool CheckFormat(const Format& format, int deviceRate, FileRefusal* why) {
     if (format.headerCut) {
         return Refuse(why, FileFault::kCutShort, "the file ends inside its format chunk");
@@ -95,9 +111,8 @@ bool CheckFormat(const Format& format, int deviceRate, FileRefusal* why) {
         return Refuse(why, FileFault::kDamaged, "a sound of no channels");
     }
     if (!(format.rate >= kLowestSampleRate && format.rate <= kHighestSampleRate)) {
-        const double shown = std::isfinite(format.rate) ? std::floor(format.rate) : 0;
         return Refuse(why, FileFault::kDamaged,
-                      "a sample rate of " + std::to_string(int64_t(shown)) +
+                      "a sample rate of " + RateText(format.rate) +
                           " Hz, which no sound file has (" + std::to_string(kLowestSampleRate) +
                           " to " + std::to_string(kHighestSampleRate) + " Hz)");
     }
