@@ -130,7 +130,7 @@ void ExpectLooksLikeTheIcon(const Icon& icon, int size, const std::string& what)
 }
 
 TEST(GameIcon, EveryDesktopSizeIsTheCacoOnAClearGround) {
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 192, 256, 512}) {
         const std::string square = std::to_string(size) + "x" + std::to_string(size);
         const auto path = std::filesystem::path(GALLERY_ICON_DIR) / "hicolor" / square / "apps" /
                           "sky-gallery.png";
@@ -138,8 +138,8 @@ TEST(GameIcon, EveryDesktopSizeIsTheCacoOnAClearGround) {
     }
 }
 
-// The icon file for the Windows program's resources: the same sizes, each
-// stored as the PNG of its size.
+// The icon file for the Windows program's resources: the same sizes up to
+// the largest such a file holds (256), each stored as the PNG of its size.
 TEST(GameIcon, TheIconFileHoldsEverySizeAsPng) {
     const std::vector<uint8_t> b =
         ReadAll(std::filesystem::path(GALLERY_ICON_DIR) / "sky-gallery.ico");

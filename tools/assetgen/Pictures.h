@@ -21,7 +21,11 @@ Picture CacoDeath();   // CacoDie.bmp, 6 frames
 // The game's icon, the caco, square and see-through around it; drawn at
 // each size rather than shrunk, so that the small ones stay crisp.
 RgbaPicture CacoIcon(int size);
+// The sizes desktops look for, all of them also in the Windows icon file.
 inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes a web page's manifest names for a home screen and a splash
+// screen, drawn beside the others in the icon theme's layout.
+inline constexpr int kPageIconSizes[] = {192, 512};
 inline constexpr int kWindowIconSize = 64;
 
 Picture Skull();        // skull.bmp, 2 frames

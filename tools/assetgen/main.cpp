@@ -26,17 +26,25 @@
 
 namespace {
 
+void WriteThemeIcon(const std::filesystem::path& dir, const assetgen::RgbaPicture& icon) {
+    const std::string square = std::to_string(icon.width) + "x" + std::to_string(icon.height);
+    assetgen::WriteFile(dir / "hicolor" / square / "apps" / "sky-gallery.png",
+                        assetgen::EncodePng(icon));
+}
+
 // The icon in the sizes desktops look for, in the layout of an icon theme,
-// and all of them in one icon file.
+// and all of them in one icon file; and the web page's sizes in the same
+// layout.
 void WriteDesktopIcons(const std::filesystem::path& dir) {
     std::vector<assetgen::RgbaPicture> all;
     for (const int size : assetgen::kIconSizes) {
         all.push_back(assetgen::CacoIcon(size));
-        const std::string square = std::to_string(size) + "x" + std::to_string(size);
-        assetgen::WriteFile(dir / "hicolor" / square / "apps" / "sky-gallery.png",
-                            assetgen::EncodePng(all.back()));
+        WriteThemeIcon(dir, all.back());
     }
     assetgen::WriteFile(dir / "sky-gallery.ico", assetgen::EncodeIco(all));
+    for (const int size : assetgen::kPageIconSizes) {
+        WriteThemeIcon(dir, assetgen::CacoIcon(size));
+    }
 }
 
 }  // namespace
