@@ -21,6 +21,18 @@
   const programFile = 'sky-gallery.js';
   const dataFile = 'sky-gallery.data';
 
+  // The URL of one of the page's files in this build: index.html lists them
+  // with the hash of their content (offline_files.py), so that no cache can
+  // give this page a file of another build.
+  const fileURLs = (() => {
+    try {
+      return JSON.parse($('page-files').textContent);
+    } catch (error) {
+      return {};
+    }
+  })();
+  const fileURL = (name) => fileURLs[name] || name;
+
   function show(text, button) {
     status.textContent = text;
     startButton.hidden = button !== startButton;
@@ -92,6 +104,7 @@
 
   const Module = {
     canvas: canvas,
+    locateFile: (path, prefix) => (prefix || '') + fileURL(path),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
@@ -260,7 +273,7 @@
     note('This browser gives the page no sound: the game plays silently.');
   }
   const script = document.createElement('script');
-  script.src = programFile;
+  script.src = fileURL(programFile);
   script.async = true;
   script.addEventListener('error', () => {
     fail(`The game's program (${programFile}) did not arrive. Check the connection and try again.`);
