@@ -53,6 +53,7 @@ MANIFEST_ICONS = """(async () => {
     image.src = new URL(icon.src, link.href).href;
   })));
 })()"""
+STALE_NAME = 'sky-gallery.js?v=0123456789abcdef'
 MARK = 'window.galleryBuildMark = "the second build";\n'
 OLD_SETTING, NEW_SETTING = b'\nCacoScore=10\n', b'\nCacoScore=20\n'
 
@@ -197,6 +198,15 @@ def run_on(browser, host, site, checks):
     state = kept_only(tab, second)
     checks.that(state.get('caches') == [f'sky-gallery-{second}'] and state.get('controlled'),
                 'the new build\'s worker takes over and deletes the old build\'s cache', str(state))
+    # An older page still loading asks for its own build's files, which the
+    # host no longer has: it gets an error, never the newer file.
+    current = tab.evaluate("JSON.parse(document.getElementById('page-files').textContent)"
+                           "['sky-gallery.js']")
+    asked = {name: tab.evaluate(f"fetch('{name}').then((r) => r.status, () => 'refused')")
+             for name in (STALE_NAME, current)}
+    checks.that(list(asked.values()) == ['refused', 200],
+                "a file asked for by another build's name is refused, one by this build's given",
+                str(asked))
 
     host.stop()
     offline(tab, True)
