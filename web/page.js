@@ -242,7 +242,7 @@
     if (text.includes(dataFile)) {
       fail(`The game's files (${dataFile}) did not arrive: ${text}. ` +
            'Check the connection and try again.');
-    } else if (where.endsWith(programFile)) {
+    } else if (where.split('?')[0].endsWith(programFile)) {
       fail(`The game's program (${programFile}) did not arrive whole: ${text}`);
     }
   }
