@@ -37,20 +37,23 @@ def find_chromium():
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    # The page's files as a static host serves them; the program's code and
-    # data are sent compressed where the browser accepts it, as most hosts do,
-    # so that the transferred sizes are those a player would see.
+    # The page's files as a static host serves them; its scripts, styles and
+    # uncompressed files are sent compressed where the browser accepts it, as
+    # most hosts do, so that the transferred sizes are those a player would
+    # see. A plain host (compress False) sends every file as it lies, as
+    # Python's own server does.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript',
                       '.data': 'application/octet-stream'}
     compressed = {}  # path -> gzip bytes, made once per server
+    compress = True
 
     def log_message(self, *args):
         pass
 
     def do_GET(self):
         path = self.translate_path(self.path)
-        accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
+        accepts = self.compress and 'gzip' in self.headers.get('Accept-Encoding', '')
         if accepts and os.path.isfile(path) and path.endswith(('.wasm', '.js', '.data', '.html', '.css')):
             import gzip
             body = self.compressed.get(path)
@@ -70,10 +73,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def ServedPage(page_dir):
-    """Serves page_dir on 127.0.0.1 on a free port; yields the page's URL."""
-    handler = functools.partial(_QuietHandler, directory=str(page_dir))
-    handler.func.compressed = {}
+def ServedPage(page_dir, compress=True):
+    """Serves page_dir on 127.0.0.1 on a free port; yields the page's URL.
+    compress=False serves every file as it lies, as a host that compresses
+    nothing does."""
+    handler_class = type('_Handler', (_QuietHandler,), {'compressed': {}, 'compress': compress})
+    handler = functools.partial(handler_class, directory=str(page_dir))
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
