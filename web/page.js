@@ -109,7 +109,7 @@
   // saw it (missing, cut off, damaged), else the error as it came.
   function failLoading(download, error, otherwise) {
     const said = download.failure || `${otherwise}: ${(error && error.message) || error}`;
-    fail(`${named(download)} ${said}. Check the connection and try again.`);
+    fail(`${named(download)} ${said.replace(/\.$/, '')}. Check the connection and try again.`);
   }
 
   // Hands on a stream's chunks, and tells the error it ends with.

@@ -47,12 +47,25 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
                       '.data': 'application/octet-stream'}
     compressed = {}  # path -> gzip bytes, made once per server
     compress = True
+    labels_packed = False
 
     def log_message(self, *args):
         pass
 
     def do_GET(self):
         path = self.translate_path(self.path)
+        if self.labels_packed and path.endswith('.gz') and os.path.isfile(path):
+            # A host that says a packed file is the file inside sent
+            # compressed, which the browser then unpacks itself.
+            with open(path, 'rb') as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header('Content-Type', self.guess_type(path[:-len('.gz')]))
+            self.send_header('Content-Encoding', 'gzip')
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
         accepts = self.compress and 'gzip' in self.headers.get('Accept-Encoding', '')
         if accepts and os.path.isfile(path) and path.endswith(('.wasm', '.js', '.data', '.html', '.css')):
             import gzip
@@ -73,11 +86,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def ServedPage(page_dir, compress=True):
+def ServedPage(page_dir, compress=True, labels_packed=False):
     """Serves page_dir on 127.0.0.1 on a free port; yields the page's URL.
     compress=False serves every file as it lies, as a host that compresses
-    nothing does."""
-    handler_class = type('_Handler', (_QuietHandler,), {'compressed': {}, 'compress': compress})
+    nothing does; labels_packed=True sends each .gz file as its inner file
+    compressed in transfer (Content-Encoding: gzip), as some hosts do."""
+    handler_class = type('_Handler', (_QuietHandler,), {'compressed': {}, 'compress': compress,
+                                                        'labels_packed': labels_packed})
     handler = functools.partial(handler_class, directory=str(page_dir))
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
