@@ -3,7 +3,9 @@
     pack_files.py OUT_DIR FILE...
 writes OUT_DIR/<name>.gz for each FILE, gzip at its best compression, with
 no name and no time in its header, so that the same file packs to the same
-bytes; the page unpacks them as they arrive (page.js)."""
+bytes; the page unpacks them as they arrive (page.js). An unpacked copy of
+the same name in OUT_DIR, which earlier builds put there, is removed: the
+folder holds what the page loads and nothing else."""
 
 import gzip
 import os
@@ -18,6 +20,9 @@ def pack(path, out_dir):
     with open(temporary, 'wb') as f:
         f.write(packed)
     os.replace(temporary, target)
+    unpacked = os.path.join(out_dir, os.path.basename(path))
+    if os.path.abspath(unpacked) != os.path.abspath(path) and os.path.isfile(unpacked):
+        os.remove(unpacked)
 
 
 def main(argv):

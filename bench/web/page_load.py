@@ -36,13 +36,15 @@ def one_run(url):
         clicked = time.monotonic()
         tab.wait_for("Module.FS.analyzePath('/captures/frame-1.png').exists", 10, poll=0.01)
         first = time.monotonic()
-        # What came over the wire: every response's transferred and unpacked size.
+        # What came over the wire: every response's transferred and received size.
         tab.evaluate('1')
         names, sizes = {}, {}
         for event in tab.events:
             params = event.get('params', {})
             if event['method'] == 'Network.responseReceived':
-                names[params['requestId']] = params['response']['url'].rsplit('/', 1)[-1]
+                url = params['response']['url']
+                if url.startswith('http'):  # not the page's own unpacked script (blob:)
+                    names[params['requestId']] = url.rsplit('/', 1)[-1]
             elif event['method'] == 'Network.dataReceived':
                 entry = sizes.setdefault(params['requestId'], [0, 0])
                 entry[1] += params['dataLength']
