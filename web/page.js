@@ -72,6 +72,7 @@
   // The program's script runs once the game's files are in, as it asks for
   // them while it starts (getPreloadedPackage).
   const downloads = [];
+  let wasmDownload = null;
   let compiled = null;    // the compiling of the program's code
   let received = null;    // the game's files, unpacked
   let programUrl = null;  // the program's script, unpacked
@@ -223,6 +224,7 @@
       return download;
     });
     // The compiled code, streamed into the compiler as it is unpacked.
+    wasmDownload = wasm;
     compiled = WebAssembly.compileStreaming(unpacked(wasm).then((stream) =>
       new Response(stream, { headers: { 'Content-Type': 'application/wasm' } })));
     compiled.catch((error) => failLoading(wasm, error, 'did not arrive whole or this browser cannot run it'));
@@ -265,7 +267,7 @@
       module = await compiled;
       instance = await WebAssembly.instantiate(module, imports);
     } catch (error) {
-      failLoading(downloads[1], error, 'did not arrive whole or this browser cannot run it');
+      failLoading(wasmDownload, error, 'did not arrive whole or this browser cannot run it');
       return;
     }
     receive(instance, module);
