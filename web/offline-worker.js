@@ -24,8 +24,10 @@
 const CACHE_PREFIX = 'sky-gallery-';
 const CACHE = CACHE_PREFIX + BUILD;
 const PAGE = new URL('index.html', self.location).href;
-// A file's URL (as the page asks for it) -> its content's hash.
-const KEPT = new Map(FILES.map((file) => [new URL(file.url, self.location).href, file.hash]));
+// A file's URL (as the page asks for it) -> its content's hash, and that of
+// the file inside a packed one.
+const KEPT = new Map(FILES.map((file) => [new URL(file.url, self.location).href,
+                                          { ...file, listed: true }]));
 
 async function contentHash(buffer) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
@@ -33,16 +35,23 @@ async function contentHash(buffer) {
 }
 
 // The network's copy of url, as a response whose body is the bytes it was
-// checked against, or an error when it does not have the hash wanted.
-async function fetchChecked(url, hash, init) {
+// checked against, or an error when it does not have the hash wanted. A
+// host may send a packed file labelled as compressed in transfer, which the
+// browser unpacks: its bytes then are checked against the hash of the file
+// inside, where the list has it (for a file of another build, unknown: such
+// a file goes unchecked).
+async function fetchChecked(url, file, init) {
   const response = await fetch(url, init);
   if (!response.ok) {
     throw new Error(`${url}: ${response.status} ${response.statusText}`);
   }
   const body = await response.arrayBuffer();
+  const decoded = Boolean(response.headers.get('Content-Encoding'));
+  const wanted = decoded ? [file.hash, file.unpacked] : [file.hash];
   const got = await contentHash(body);
-  if (got !== hash) {
-    throw new Error(`${url}: the host sent another build's file (content ${got}, wanted ${hash})`);
+  const checkable = !decoded || file.listed;
+  if (checkable && !wanted.includes(got)) {
+    throw new Error(`${url}: the host sent another build's file (content ${got}, wanted ${file.hash})`);
   }
   // Only the type goes with the bytes: they are no longer encoded as the
   // host sent them, and their length is that of the checked bytes.
@@ -76,7 +85,7 @@ self.addEventListener('install', (event) => {
       const old = hashed ? await keptElsewhere(url) : null;
       // index.html is asked for past the browser's own cache: it is the one
       // file whose URL does not change with its content.
-      return [url, old || await fetchChecked(url, file.hash, { cache: hashed ? 'default' : 'no-cache' })];
+      return [url, old || await fetchChecked(url, KEPT.get(url), { cache: hashed ? 'default' : 'no-cache' })];
     }));
     // Only a whole build goes into its cache.
     const cache = await caches.open(CACHE);
@@ -113,9 +122,9 @@ async function file(request) {
   if (kept) {
     return kept;
   }
-  const hash = KEPT.get(request.url) || new URL(request.url).searchParams.get('v');
+  const file = KEPT.get(request.url) || { hash: new URL(request.url).searchParams.get('v') };
   try {
-    return await fetchChecked(request.url, hash, { cache: 'default' });
+    return await fetchChecked(request.url, file, { cache: 'default' });
   } catch (error) {
     return Response.error();
   }

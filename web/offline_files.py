@@ -3,7 +3,8 @@
 service worker with the list of them:
     offline_files.py PAGE_DIR [--worker TEMPLATE]
 
-Every file of PAGE_DIR (but the worker itself) gets the hash of its content.
+Every file of PAGE_DIR (but the worker itself) gets the hash of its content
+(a packed one also that of the file inside).
 index.html and manifest.webmanifest are rewritten so that each file they
 name carries its hash in its URL (`page.js?v=<hash>`), and index.html's
 `page-files` list gives the page's script the same URLs for the files it
@@ -15,6 +16,7 @@ that file a new hash and the build a new version. The web_page target runs
 it last; it may be run alone on a copy of the page folder."""
 
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -92,11 +94,14 @@ def stamp_page(text, hashes):
     return PAGE_FILES.sub(lambda m: m.group(1) + json.dumps(listed) + m.group(3), text)
 
 
-def worker_text(template, hashes):
+def worker_text(template, hashes, unpacked):
     if MARKER not in template:
         raise ValueError(f'the worker template has no {MARKER} line')
     files = [{'url': name if name == PAGE else versioned(name, hashes), 'hash': hashes[name]}
              for name in sorted(hashes)]
+    for entry, name in zip(files, sorted(hashes)):
+        if name in unpacked:
+            entry['unpacked'] = unpacked[name]
     build = content_hash(''.join(f'{f["url"]} {f["hash"]}\n' for f in files).encode())
     declarations = (f"const BUILD = '{build}';\n"
                     f'const HASH_BYTES = {HASH_HEX // 2};\n'
@@ -121,8 +126,15 @@ def stamp(page_dir, template_path):
     page = stamp_page(read(page_dir, PAGE).decode('utf-8'), hashes).encode('utf-8')
     write_if_changed(os.path.join(page_dir, PAGE), page)
     hashes[PAGE] = content_hash(page)
+    # A packed file may come unpacked by the browser, from a host that labels
+    # it as compressed in transfer: its content's hash then is the inner one.
+    unpacked = {}
+    for name in names:
+        data = read(page_dir, name)
+        if data[:2] == b'\x1f\x8b':
+            unpacked[name] = content_hash(gzip.decompress(data))
     with open(template_path, encoding='utf-8') as f:
-        worker, build = worker_text(f.read(), hashes)
+        worker, build = worker_text(f.read(), hashes, unpacked)
     write_if_changed(os.path.join(page_dir, WORKER), worker.encode('utf-8'))
     return build
 

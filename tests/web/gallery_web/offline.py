@@ -6,7 +6,8 @@ build; with the host stopped and the tab offline, a load plays the game; a
 new build served (the copy with a changed program script and data package,
 its file list written anew by offline_files.py): the next load runs the new
 files, the new worker takes over and leaves no cache of the old build, and
-offline the new build plays. A page whose browser gives it no worker (plain
+offline the new build plays. From a host that labels the packed files as
+compressed transfers the worker keeps the build too. A page whose browser gives it no worker (plain
 http from another machine) plays as before, with no error."""
 
 import functools
@@ -53,7 +54,6 @@ MANIFEST_ICONS = """(async () => {
     image.src = new URL(icon.src, link.href).href;
   })));
 })()"""
-STALE_NAME = 'sky-gallery.js?v=0123456789abcdef'
 MARK = 'window.galleryBuildMark = "the second build";\n'
 OLD_SETTING, NEW_SETTING = b'\nCacoScore=10\n', b'\nCacoScore=20\n'
 
@@ -159,6 +159,7 @@ def run(browser, url, game_dir, out_dir, checks):
             run_on(browser, host, site, checks)
         finally:
             host.stop()
+    labelled_host(browser, checks)
     no_workers(browser, checks)
 
 
@@ -200,10 +201,11 @@ def run_on(browser, host, site, checks):
                 'the new build\'s worker takes over and deletes the old build\'s cache', str(state))
     # An older page still loading asks for its own build's files, which the
     # host no longer has: it gets an error, never the newer file.
-    current = tab.evaluate("JSON.parse(document.getElementById('page-files').textContent)"
-                           "['sky-gallery.js']")
+    current = tab.evaluate("Object.entries(JSON.parse(document.getElementById('page-files')"
+                           ".textContent)).find(([name]) => name.startsWith('sky-gallery.js'))[1]")
+    stale = current.split('?')[0] + '?v=0123456789abcdef'
     asked = {name: tab.evaluate(f"fetch('{name}').then((r) => r.status, () => 'refused')")
-             for name in (STALE_NAME, current)}
+             for name in (stale, current)}
     checks.that(list(asked.values()) == ['refused', 200],
                 "a file asked for by another build's name is refused, one by this build's given",
                 str(asked))
@@ -223,6 +225,20 @@ def run_on(browser, host, site, checks):
 # As in a page over plain http from another machine: the browser gives it
 # no service worker.
 NO_WORKERS = 'delete Navigator.prototype.serviceWorker;'
+
+
+def labelled_host(browser, checks):
+    """A host that sends the packed files labelled as compressed in transfer
+    (the browser unpacks them): the worker checks what arrives against the
+    hashes of the files inside and keeps the build."""
+    with ServedPage(PAGE_DIR, labels_packed=True) as url:
+        tab = browser.open(url, before_load=run_options())
+        tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", SLOW_MACHINE_S)
+        state = kept_only(tab, build_version(PAGE_DIR))
+        checks.that(state.get('caches') == [f'sky-gallery-{build_version(PAGE_DIR)}'],
+                    'from a host that labels the packed files as compressed the worker keeps the build',
+                    str(state))
+        tab.close()
 
 
 def no_workers(browser, checks):
