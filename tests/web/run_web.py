@@ -43,7 +43,8 @@ Sessions:
            animation frames held to 30 a second, then (in a browser of its
            own) with the frame limit off: 60 steps a second of page time,
            an arrow held scrolls the sky as far a second as on the
-           desktop, and a click quicker than a step fires  offline  the page on a host of its own: installable, its icons the
+           desktop, and a click quicker than a step fires
+  offline  the page on a host of its own: installable, its icons the
            sizes named; the host stopped and the tab offline, a load plays;
            a new build served, the next load runs its files, its worker
            takes over and deletes the old cache, and offline it plays; a
