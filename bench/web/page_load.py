@@ -44,7 +44,8 @@ def one_run(url):
             if event['method'] == 'Network.responseReceived':
                 url = params['response']['url']
                 if url.startswith('http'):  # not the page's own unpacked script (blob:)
-                    names[params['requestId']] = url.rsplit('/', 1)[-1]
+                    # by the file's name, without the hash of its content
+                    names[params['requestId']] = url.rsplit('/', 1)[-1].split('?', 1)[0]
             elif event['method'] == 'Network.dataReceived':
                 entry = sizes.setdefault(params['requestId'], [0, 0])
                 entry[1] += params['dataLength']
