@@ -177,7 +177,10 @@ def run_on(browser, host, site, checks):
     checks.that(sorted(icons) == [['192x192', '192x192'], ['512x512', '512x512']],
                 "the manifest's icons are pictures of the sizes it names", str(icons))
 
-    # Offline: no host and no network, the tab's or the worker's.
+    # Offline: no host, and no network for the tab. The tab's emulation
+    # does not reach the worker's own fetches (with the host up the worker
+    # still fetches index.html from it): the stopped host is what keeps the
+    # worker off the network.
     host.stop()
     offline(tab, True)
     state = load(tab, page_url)
