@@ -38,6 +38,7 @@ fi
 cd "$(dirname "$0")/../.."
 export DEBIAN_FRONTEND=noninteractive
 work=$(mktemp -d)
+chmod 755 "$work"  # the game plays as a user who is not root, in folders in here
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
