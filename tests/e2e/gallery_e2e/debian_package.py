@@ -194,9 +194,13 @@ def check_unpacked(checks, deb, build_dir, out_dir):
                            f"{result.stderr[:300]!r}"):
                 newcomer.check_first_frame(checks, result.capture(1),
                                            F.Sky(os.path.join(root, GAME, "data")))
-            checks.that(result.exit_code == 0 and result.stderr == "",
+            # The launcher's one line about the player's own folder, made on
+            # the first start, is all that may be said.
+            said = [line for line in result.stderr_lines()
+                    if not line.startswith("sky-gallery: made your own game folder ")]
+            checks.that(result.exit_code == 0 and not said,
                         "the game the command started ends at Esc with exit code 0, nothing on "
-                        "standard error", f"{result.exit_code} {result.stderr[:300]!r}")
+                        "standard error but the launcher's line", f"{result.exit_code} {result.stderr[:300]!r}")
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
