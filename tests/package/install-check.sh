@@ -6,15 +6,18 @@
 # from the top of a clone (tools/install-deps.sh play installs what the
 # build needs). It builds the package (build/default/package) and a second
 # one of a higher revision, then
-#   - installs the first with apt-get, as a player would (recommended
-#     packages included), and checks that every package it pulled in is one
-#     the package's Depends name, or one of theirs, and shows the list;
+#   - installs the first with apt-get and its dependencies alone, shows
+#     what that pulled in and checks that every one of those is named by the
+#     package's Depends, or by theirs;
 #   - plays it headless, as a user who is not root, from another folder,
 #     through the command sky-gallery found on a player's PATH;
 #   - upgrades to the second package and plays again;
 #   - purges the package and the packages it pulled in, and compares the
 #     files under /usr, /etc and /var/lib/dpkg/info with those before the
-#     install: nothing of the package may be left.
+#     install: nothing of the package may be left;
+#   - installs it once more as a player would (with the packages its
+#     dependencies recommend, which apt installs by default), checks those
+#     the same way, plays, and purges it and them (but for those apt keeps).
 # --without-build-packages first purges the build's packages (those of
 # tools/install-deps.sh play, with what they pulled in), so that the install
 # starts from a machine that has none of the game's libraries: for a fresh
@@ -77,45 +80,56 @@ installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk
 # scripts).
 file_list() { find /usr /etc /var/lib/dpkg/info -xdev 2>/dev/null | sort; }
 
-installed_packages >"$work/packages-before"
-file_list >"$work/files-before"
-
-section "apt-get install ./$(basename "$first")"
-cp "$first" "$work/"
-apt-get install -y -q "$work/$(basename "$first")" >"$work/install.log" 2>&1 || {
-  tail -n 30 "$work/install.log"; exit 1; }
-installed_packages >"$work/packages-after"
-comm -13 "$work/packages-before" "$work/packages-after" >"$work/pulled-in"
-echo "newly installed ($(wc -l <"$work/pulled-in")):"
-tr '\n' ' ' <"$work/pulled-in"; echo
-
-# What the package names: its Depends, and theirs in turn, as apt follows
-# them (recommended packages too, which apt installs by default).
 depends=$(dpkg-deb -f "$first" Depends)
 mapfile -t named < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:any//; s/[[:space:]]//g' | grep -v '^$')
-apt-cache depends --recurse --no-suggests --no-conflicts --no-breaks --no-replaces --no-enhances \
-  "${named[@]}" 2>/dev/null | grep -v '^ ' | tr -d '<>' | sed 's/:.*//' | sort -u >"$work/closure"
-outside=$(comm -23 <(grep -vx sky-gallery "$work/pulled-in") "$work/closure" | tr '\n' ' ')
-if [ -z "$outside" ]; then
-  pass "every package pulled in is named by the package's Depends or by theirs"
-else
-  fail "pulled in, but named by no dependency: $outside"
-fi
-missing=""
-while IFS= read -r alternatives; do
-  found=0
-  for package in $(tr '|' ' ' <<<"$alternatives" | sed 's/([^)]*)//g'); do
-    grep -qx "${package%%:*}" "$work/packages-after" && found=1
-  done
-  [ "$found" = 1 ] || missing="$missing $alternatives"
-done < <(tr ',' '\n' <<<"$depends")
-if [ -z "$missing" ]; then
-  pass "every dependency is installed"
-else
-  fail "dependencies not installed:$missing"
-fi
-[ "$(dpkg-query -W -f='${Version}' sky-gallery)" = "$(dpkg-deb -f "$first" Version)" ] &&
-  pass "sky-gallery $(dpkg-query -W -f='${Version}' sky-gallery) installed" || fail "sky-gallery is not installed"
+cp "$first" "$work/"
+first="$work/$(basename "$first")"
+
+# install_package WHAT [apt-get options]: installs the first package, shows what it
+# pulled in (into $work/pulled-in) and checks that each of those is named
+# by the package's Depends or, in turn, by theirs, as apt follows them with
+# those options (with recommended packages unless --no-install-recommends).
+install_package() {
+  local what="$1" closure_options=()
+  shift
+  [ "${1:-}" = --no-install-recommends ] && closure_options=(--no-recommends)
+  section "apt-get install $* ./$(basename "$first") ($what)"
+  installed_packages >"$work/packages-before"
+  apt-get install -y -q "$@" "$first" >"$work/install.log" 2>&1 || {
+    tail -n 30 "$work/install.log"; exit 1; }
+  installed_packages >"$work/packages-after"
+  comm -13 "$work/packages-before" "$work/packages-after" >"$work/pulled-in"
+  echo "newly installed ($(wc -l <"$work/pulled-in")):"
+  tr '\n' ' ' <"$work/pulled-in"; echo
+  apt-cache depends --recurse "${closure_options[@]}" --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances "${named[@]}" 2>/dev/null |
+    grep -v '^ ' | tr -d '<>' | sed 's/:.*//' | sort -u >"$work/closure"
+  local outside
+  outside=$(comm -23 <(grep -vx sky-gallery "$work/pulled-in") "$work/closure" | tr '\n' ' ')
+  if [ -z "$outside" ]; then
+    pass "every package pulled in is named by the package's Depends or by theirs"
+  else
+    fail "pulled in, but named by no dependency: $outside"
+  fi
+  local missing="" alternatives package found
+  while IFS= read -r alternatives; do
+    found=0
+    for package in $(tr '|' ' ' <<<"$alternatives" | sed 's/([^)]*)//g'); do
+      grep -qx "${package%%:*}" "$work/packages-after" && found=1
+    done
+    [ "$found" = 1 ] || missing="$missing $alternatives"
+  done < <(tr ',' '\n' <<<"$depends")
+  if [ -z "$missing" ]; then
+    pass "every dependency is installed"
+  else
+    fail "dependencies not installed:$missing"
+  fi
+  if [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' sky-gallery)" = "installed $(dpkg-deb -f "$first" Version)" ]; then
+    pass "sky-gallery $(dpkg-query -W -f='${Version}' sky-gallery) installed"
+  else
+    fail "sky-gallery is not installed"
+  fi
+}
 
 # A headless game of 300 frames (five seconds of game time), started as a
 # user who is not root, from a folder of its own, with the PATH a player's
@@ -141,11 +155,36 @@ play() {
   fi
 }
 
+# purge: purges sky-gallery and checks that none of its files and folders
+# is left, nor its entry in dpkg's database.
+purge_package() {
+  dpkg-query -L sky-gallery | grep -vx "/\." | sort >"$work/package-files"
+  apt-get purge -y -q sky-gallery >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
+  local left
+  left=$(while IFS= read -r path; do
+           [ -e "$path" ] && ! grep -qxF -- "$path" "$work/files-before" && echo "$path"
+         done <"$work/package-files"; ls /var/lib/dpkg/info/sky-gallery.* 2>/dev/null || true)
+  if dpkg-query -W sky-gallery >/dev/null 2>&1; then
+    fail "dpkg still knows sky-gallery after the purge"
+  elif [ -n "$left" ]; then
+    fail "the purge left files of the package: $(tr '\n' ' ' <<<"$left")"
+  else
+    pass "apt-get purge sky-gallery removes each of its $(wc -l <"$work/package-files") files and folders and dpkg's record of it"
+  fi
+}
+
+file_list >"$work/files-before"
+
+# First with the dependencies alone, which are then purged with it: the
+# machine must be as it was.
+install_package "its dependencies alone" --no-install-recommends
+cp "$work/pulled-in" "$work/pulled-in-strict"
 section "Playing the installed game"
 play "the installed game" 1
 
 section "Upgrading: apt-get install ./$(basename "$second")"
-apt-get install -y -q "$second" >"$work/upgrade.log" 2>&1 || { tail -n 30 "$work/upgrade.log"; exit 1; }
+apt-get install -y -q --no-install-recommends "$second" >"$work/upgrade.log" 2>&1 || {
+  tail -n 30 "$work/upgrade.log"; exit 1; }
 grep -E "Unpacking|Setting up" "$work/upgrade.log" | grep sky-gallery || true
 if [ "$(dpkg-query -W -f='${Version}' sky-gallery)" = "$(dpkg-deb -f "$second" Version)" ] &&
    dpkg -V sky-gallery; then
@@ -155,28 +194,53 @@ else
 fi
 play "the upgraded game" 2
 
-section "apt-get purge"
-dpkg-query -L sky-gallery | sort >"$work/package-files"
-mapfile -t pulled < <(grep -vx sky-gallery "$work/pulled-in")
-apt-get purge -y -q sky-gallery "${pulled[@]}" >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
+section "apt-get purge sky-gallery, then what it pulled in"
+purge_package
+mapfile -t pulled < <(grep -vx sky-gallery "$work/pulled-in-strict")
+if [ ${#pulled[@]} -gt 0 ]; then
+  apt-get purge -y -q "${pulled[@]}" >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
+fi
 file_list >"$work/files-after"
 comm -13 "$work/files-before" "$work/files-after" >"$work/left"
 comm -23 "$work/files-before" "$work/files-after" >"$work/gone"
-echo "left behind: $(wc -l <"$work/left") paths; gone that were there before: $(wc -l <"$work/gone") paths"
+echo "paths under /usr, /etc and /var/lib/dpkg/info against those before the install:"
+echo "left behind: $(wc -l <"$work/left"); gone that were there before: $(wc -l <"$work/gone")"
 sed 's/^/  left: /' "$work/left" | head -n 40
 sed 's/^/  gone: /' "$work/gone" | head -n 40
-ours=$(grep -E '/sky-gallery([./]|$)' "$work/left" || true)
-if dpkg-query -W sky-gallery >/dev/null 2>&1; then
-  fail "dpkg still knows sky-gallery after the purge"
-elif [ -n "$ours" ] || [ -n "$(comm -12 "$work/package-files" "$work/files-after" | grep -vxFf "$work/files-before" || true)" ]; then
-  fail "the purge left files of the package: $ours"
+if grep -E '/sky-gallery([./]|$)' "$work/left"; then
+  fail "paths of the game are left"
 elif [ -s "$work/left" ] || [ -s "$work/gone" ]; then
-  # Not the package's own paths: what the other packages' scripts or the
-  # system's triggers changed (listed above).
-  pass "apt-get purge leaves nothing of the package behind; the other differences above are not its files"
+  # Not the package's paths: what the other packages' scripts changed
+  # (listed above).
+  pass "nothing of the package is left; the other differences above are not its paths"
 else
-  pass "apt-get purge leaves nothing behind: /usr, /etc and /var/lib/dpkg/info hold the same paths as before the install"
+  pass "the machine holds the same paths as before the install"
 fi
+
+# Then as a player installs it, with what the dependencies recommend.
+install_package "as a player installs it"
+cp "$work/pulled-in" "$work/pulled-in-player"
+section "Playing the installed game"
+play "the game installed as a player installs it" 3
+section "apt-get purge sky-gallery"
+purge_package
+# What it pulled in goes too, but for the packages apt keeps whatever
+# happens (Essential or Protected: on Debian 13 the recommended packages
+# bring systemd) and those they need.
+mapfile -t kept_roots < <(grep -vx sky-gallery "$work/pulled-in-player" |
+  xargs -r dpkg-query -W -f='${Package} ${Essential}${Protected}\n' | awk '$2 ~ /yes/ { print $1 }')
+: >"$work/kept"
+if [ ${#kept_roots[@]} -gt 0 ]; then
+  apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances "${kept_roots[@]}" 2>/dev/null |
+    grep -v '^ ' | tr -d '<>' | sed 's/:.*//' | sort -u >"$work/kept"
+fi
+mapfile -t pulled < <(grep -vx sky-gallery "$work/pulled-in-player" | comm -23 - "$work/kept")
+if [ ${#pulled[@]} -gt 0 ]; then
+  apt-get purge -y -q "${pulled[@]}" >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
+fi
+kept=$(grep -vx sky-gallery "$work/pulled-in-player" | comm -12 - "$work/kept" | tr '\n' ' ')
+echo "purged what it pulled in${kept:+, but what apt keeps: $kept}"
 
 echo
 if [ "$failures" -gt 0 ]; then
