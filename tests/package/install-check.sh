@@ -93,7 +93,7 @@ install_package() {
   local what="$1" closure_options=()
   shift
   [ "${1:-}" = --no-install-recommends ] && closure_options=(--no-recommends)
-  section "apt-get install $* ./$(basename "$first") ($what)"
+  section "apt-get install${*:+ $*} ./$(basename "$first") ($what)"
   installed_packages >"$work/packages-before"
   apt-get install -y -q "$@" "$first" >"$work/install.log" 2>&1 || {
     tail -n 30 "$work/install.log"; exit 1; }
@@ -155,14 +155,16 @@ play() {
   fi
 }
 
-# purge: purges sky-gallery and checks that none of its files and folders
-# is left, nor its entry in dpkg's database.
+# purge_package: purges sky-gallery and checks that none of its files and
+# folders is left (but folders other packages hold too, such as the icon
+# theme's), nor its entry in dpkg's database.
 purge_package() {
   dpkg-query -L sky-gallery | grep -vx "/\." | sort >"$work/package-files"
   apt-get purge -y -q sky-gallery >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
   local left
   left=$(while IFS= read -r path; do
-           [ -e "$path" ] && ! grep -qxF -- "$path" "$work/files-before" && echo "$path"
+           [ -e "$path" ] && ! grep -qxF -- "$path" "$work/files-before" &&
+             ! dpkg-query -S "$path" >/dev/null 2>&1 && echo "$path"
          done <"$work/package-files"; ls /var/lib/dpkg/info/sky-gallery.* 2>/dev/null || true)
   if dpkg-query -W sky-gallery >/dev/null 2>&1; then
     fail "dpkg still knows sky-gallery after the purge"
