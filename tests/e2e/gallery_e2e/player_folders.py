@@ -48,7 +48,7 @@ class LauncherRuns(GameCopy):
         return self
 
     def play(self, launcher, env, read_only=None):
-        """Starts the launcher from / with HOME and XDG_DATA_HOME as env
+        """Starts the launcher with HOME and XDG_DATA_HOME as env
         gives them (a value of None leaves the variable unset), the folder
         read_only mounted read-only for the run: the Run, with the speed the
         run showed in run.speed (None when it showed none)."""
@@ -61,7 +61,9 @@ class LauncherRuns(GameCopy):
             # a read-only HOME even for root, who may write through chmod.
             command = ["sh", "-c", 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" '
                        '&& shift && exec "$@"', "sh", read_only, *command]
-        result = self.run(SCRIPT, capture=(SHOWN,), command=command, cwd="/")
+        # Started in the scratch folder: not the game's, and where a relative
+        # path would land if the launcher took one.
+        result = self.run(SCRIPT, capture=(SHOWN,), command=command, cwd=self.dir)
         result.speed = None
         if SHOWN in result.captures:
             data = os.path.join(os.path.dirname(os.path.dirname(launcher)), GAME, "data")
@@ -242,50 +244,56 @@ def read_tree(path):
 
 
 # Damages of a player's folder whose setup.ini sets speed 5: what is done to
-# it, the words of the one line, where what was in the way must be found
-# after (the path, relative to the folder, that was moved aside), and the
-# speed played after the mending.
-def stranger(top):
-    path = os.path.join(top, "stranger.dll")
-    with open(path, "w") as f:
-        f.write("not ours\n")
-    return path
+# it (the damage may return a path outside the folder that must stay as it
+# is), the words of the one line, what was in the way and must be found moved
+# aside after (its path relative to the folder), and the speed played after
+# the mending.
+def damage_dangling(folder, home):
+    os.remove(os.path.join(folder, "Velmorine.dll"))
+    os.symlink(os.path.join(home, "gone", "Velmorine.dll"), os.path.join(folder, "Velmorine.dll"))
 
 
-def damage_player_data(folder, top):
+def damage_link_elsewhere(folder, home):
+    """data/ leads to another copy of the game's data, still there."""
+    other = os.path.join(home, "old copy", "data")
+    os.makedirs(other)
+    with open(os.path.join(other, "sky3.bmp"), "w") as f:
+        f.write("another copy's\n")
+    os.remove(os.path.join(folder, "data"))
+    os.symlink(other, os.path.join(folder, "data"))
+    return other
+
+
+def damage_player_data(folder, home):
     os.remove(os.path.join(folder, "data"))
     os.mkdir(os.path.join(folder, "data"))
     with open(os.path.join(folder, "data", "my level.txt"), "w") as f:
         f.write("the player's own\n")
 
 
-def damage_settings_folder(folder, top):
+def damage_settings_folder(folder, home):
     os.remove(os.path.join(folder, "setup.ini"))
     os.mkdir(os.path.join(folder, "setup.ini"))
     with open(os.path.join(folder, "setup.ini", "note.txt"), "w") as f:
         f.write("kept\n")
 
 
-def damage_folder_file(folder, top):
+def damage_folder_file(folder, home):
     shutil.rmtree(folder)
     with open(folder, "w") as f:
         f.write("a file where the folder belongs\n")
 
 
 DAMAGES = [
-    ("Launcher.exe missing", lambda folder, top: os.remove(os.path.join(folder, "Launcher.exe")),
+    ("Launcher.exe missing", lambda folder, home: os.remove(os.path.join(folder, "Launcher.exe")),
      ("Launcher.exe was missing",), None, OWN_SPEED),
-    ("data dangling", lambda folder, top: (os.remove(os.path.join(folder, "data")),
-                                           os.symlink(os.path.join(top, "gone", "data"),
-                                                      os.path.join(folder, "data"))),
-     ("data pointed at", "which is gone"), None, OWN_SPEED),
-    ("Velmorine.dll leading elsewhere",
-     lambda folder, top: (os.remove(os.path.join(folder, "Velmorine.dll")),
-                          os.symlink(stranger(top), os.path.join(folder, "Velmorine.dll"))),
-     ("Velmorine.dll pointed at", "stranger.dll"), None, OWN_SPEED),
+    ("Velmorine.dll dangling", damage_dangling,
+     ("Velmorine.dll pointed at", "which is gone"), None, OWN_SPEED),
+    ("data/ leading to another copy", damage_link_elsewhere,
+     ("data pointed at", "old copy/data"), None, OWN_SPEED),
     ("a folder of the player's where data/ belongs", damage_player_data,
      ("the data that stood there was moved aside to",), "data", OWN_SPEED),
-    ("setup.ini missing", lambda folder, top: os.remove(os.path.join(folder, "setup.ini")),
+    ("setup.ini missing", lambda folder, home: os.remove(os.path.join(folder, "setup.ini")),
      ("setup.ini was missing", "a copy of the shipped one"), None, SHIPPED_SPEED),
     ("a folder where setup.ini belongs", damage_settings_folder,
      ("setup.ini was no file and was moved aside to", "a copy of the shipped one"), "setup.ini",
@@ -301,7 +309,8 @@ def damaged_folders(checks, runs, launcher, installed, top, healthy):
         shutil.copytree(healthy.folder, player.folder, symlinks=True)
         player.write_settings({"speed": OWN_SPEED})
         kept = player.read_settings() if speed == OWN_SPEED else None
-        damage(player.folder, player.home)
+        untouched = damage(player.folder, player.home)
+        untouched_before = read_tree(untouched) if untouched else None
         way = None if in_the_way is None else os.path.join(player.folder, in_the_way).rstrip("/")
         before = read_tree(way) if way else None
         result = runs.play(launcher, player.env)
@@ -310,6 +319,9 @@ def damaged_folders(checks, runs, launcher, installed, top, healthy):
         check_folder(checks, player, installed, f"{what}: mended")
         if kept is not None:
             checks.that(player.read_settings() == kept, f"{what}: the player's setup.ini is kept")
+        if untouched:
+            checks.that(read_tree(untouched) == untouched_before,
+                        f"{what}: what the link led to stays as it was")
         if way:
             aside = moved_aside(way)
             line = (our_lines(result) or [""])[0]
@@ -317,6 +329,29 @@ def damaged_folders(checks, runs, launcher, installed, top, healthy):
                         f"moved aside to {aside}" in line,
                         f"{what}: what stood in the way is moved aside whole, where the line says",
                         f"{aside} {line!r}")
+
+
+def odd_but_sound(checks, runs, launcher, installed, top, healthy):
+    """What looks odd but is no damage is played as it is, without a line:
+    a setup.ini that is a link to the player's own file elsewhere, and a
+    player's folder that is the installed one."""
+    player = Player(top, "dotfiles")
+    shutil.copytree(healthy.folder, player.folder, symlinks=True)
+    own = os.path.join(player.home, "dotfiles", "sky.ini")
+    os.makedirs(os.path.dirname(own))
+    shutil.move(player.settings, own)
+    os.symlink(own, player.settings)
+    player.write_settings({"speed": OWN_SPEED})
+    check_run(checks, runs.play(launcher, player.env), OWN_SPEED,
+              "setup.ini a link to the player's own file")
+    checks.that(os.path.islink(player.settings) and os.readlink(player.settings) == own,
+                "the player's link to their setup.ini is kept")
+
+    before = read_tree(installed)
+    env = {"HOME": player.home, "XDG_DATA_HOME": os.path.dirname(installed)}
+    check_run(checks, runs.play(launcher, env), SHIPPED_SPEED,
+              "XDG_DATA_HOME naming the folder the game is installed in")
+    checks.that(read_tree(installed) == before, "the installed game folder stays as it was")
 
 
 def unmade_folders(checks, runs, launcher, installed, top):
@@ -367,6 +402,7 @@ def run(build_dir, out_dir, checks, cmake="cmake"):
             launcher = os.path.join(new_prefix, LAUNCHER)
             installed = os.path.join(new_prefix, GAME)
             damaged_folders(checks, runs, launcher, installed, players, alice)
+            odd_but_sound(checks, runs, launcher, installed, players, alice)
             unmade_folders(checks, runs, launcher, installed, players)
     finally:
         shutil.rmtree(top, ignore_errors=True)
