@@ -12,6 +12,7 @@ What a run shows of its settings is the scrolling speed (`speed`, pixels a
 frame): the view offset after the right arrow is held for a number of
 frames."""
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -47,15 +48,15 @@ class LauncherRuns(GameCopy):
         self.top = self.dir = tempfile.mkdtemp(prefix="gallery-e2e-")
         return self
 
-    def play(self, launcher, env, read_only=None):
-        """Starts the launcher with HOME and XDG_DATA_HOME as env
-        gives them (a value of None leaves the variable unset), the folder
-        read_only mounted read-only for the run: the Run, with the speed the
-        run showed in run.speed (None when it showed none)."""
+    def start(self, launcher, env, read_only=None, wait=True):
+        """Starts the launcher with HOME and XDG_DATA_HOME as env gives them
+        (a value of None leaves the variable unset), the folder read_only
+        mounted read-only for the run: the Run (the process with
+        wait=False)."""
         shutil.rmtree(self.captures_dir, ignore_errors=True)
         os.makedirs(self.captures_dir)
         command = ["env", "-u", "HOME", "-u", "XDG_DATA_HOME",
-                   *[f"{key}={value}" for key, value in env.items() if value is not None], launcher]
+                   *[f"{key}={value}" for key, value in env.items()], launcher]
         if read_only:
             # The run's own mount namespace (unshare --mount-proc makes one):
             # a read-only HOME even for root, who may write through chmod.
@@ -63,7 +64,12 @@ class LauncherRuns(GameCopy):
                        '&& shift && exec "$@"', "sh", read_only, *command]
         # Started in the scratch folder: not the game's, and where a relative
         # path would land if the launcher took one.
-        result = self.run(SCRIPT, capture=(SHOWN,), command=command, cwd=self.dir)
+        return self.run(SCRIPT, capture=(SHOWN,), command=command, cwd=self.dir, wait=wait)
+
+    def play(self, launcher, env, read_only=None):
+        """start()s a run: the Run, with the speed the run showed in
+        run.speed (None when it showed none)."""
+        result = self.start(launcher, env, read_only)
         result.speed = None
         if SHOWN in result.captures:
             data = os.path.join(os.path.dirname(os.path.dirname(launcher)), GAME, "data")
@@ -354,6 +360,28 @@ def odd_but_sound(checks, runs, launcher, installed, top, healthy):
     checks.that(read_tree(installed) == before, "the installed game folder stays as it was")
 
 
+def first_starts_at_once(checks, launcher, installed, top, out_dir):
+    """A player who starts the game several times at once (each launcher in
+    a process namespace of its own, with the same process id): one folder,
+    one line, every game plays."""
+    player = Player(top, "eager")
+    with contextlib.ExitStack() as stack:
+        runs = [stack.enter_context(LauncherRuns(os.path.join(out_dir, f"at-once-{n}")))
+                for n in range(6)]
+        started = [runs_n.start(launcher, player.env, wait=False) for runs_n in runs]
+        results = [runs_n.finish(process) for runs_n, process in zip(runs, started)]
+    lines = [line for result in results for line in our_lines(result)]
+    checks.that(len(lines) == 1 and "made your own game folder" in lines[0],
+                "six first starts at once: one of them says it made the folder", f"{lines}")
+    ended = [(result.exit_code, result.stats.get("frames")) for result in results]
+    checks.that(ended == [(0, 30)] * len(results), "six first starts at once: every game plays to Esc",
+                f"{ended} {[r.stderr[:200] for r in results if r.exit_code]}")
+    check_folder(checks, player, installed, "six first starts at once")
+    left = sorted(os.listdir(player.folder))
+    checks.that(left == sorted([*LINKS, "setup.ini"]), "six first starts at once leave nothing else",
+                f"{left}")
+
+
 def unmade_folders(checks, runs, launcher, installed, top):
     """Where no folder can be made: one line saying so and where, and the
     game plays in the installed folder with the shipped settings."""
@@ -403,6 +431,7 @@ def run(build_dir, out_dir, checks, cmake="cmake"):
             installed = os.path.join(new_prefix, GAME)
             damaged_folders(checks, runs, launcher, installed, players, alice)
             odd_but_sound(checks, runs, launcher, installed, players, alice)
+            first_starts_at_once(checks, launcher, installed, players, out_dir)
             unmade_folders(checks, runs, launcher, installed, players)
     finally:
         shutil.rmtree(top, ignore_errors=True)
