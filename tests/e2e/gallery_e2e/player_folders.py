@@ -339,8 +339,9 @@ def damaged_folders(checks, runs, launcher, installed, top, healthy):
 
 def odd_but_sound(checks, runs, launcher, installed, top, healthy):
     """What looks odd but is no damage is played as it is, without a line:
-    a setup.ini that is a link to the player's own file elsewhere, and a
-    player's folder that is the installed one."""
+    a setup.ini that is a link to the player's own file elsewhere, a whole
+    folder in a HOME that has become read-only, and a player's folder that
+    is the installed one."""
     player = Player(top, "dotfiles")
     shutil.copytree(healthy.folder, player.folder, symlinks=True)
     own = os.path.join(player.home, "dotfiles", "sky.ini")
@@ -352,6 +353,9 @@ def odd_but_sound(checks, runs, launcher, installed, top, healthy):
               "setup.ini a link to the player's own file")
     checks.that(os.path.islink(player.settings) and os.readlink(player.settings) == own,
                 "the player's link to their setup.ini is kept")
+
+    check_run(checks, runs.play(launcher, player.env, read_only=player.home), OWN_SPEED,
+              "a read-only HOME whose folder is whole")
 
     before = read_tree(installed)
     env = {"HOME": player.home, "XDG_DATA_HOME": os.path.dirname(installed)}
