@@ -188,19 +188,22 @@ def check_unpacked(checks, deb, build_dir, out_dir):
     try:
         with GameCopy(os.path.join(root, GAME), os.path.join(out_dir, "captures")) as game:
             result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,), cwd="/",
-                              command=[os.path.join(root, COMMAND)], extra_env={"HOME": home})
+                              command=["env", "-u", "XDG_DATA_HOME", f"HOME={home}",
+                                       os.path.join(root, COMMAND)])
             if checks.that(1 in result.captures,
                            "/usr/games/sky-gallery started from / shows the first frame",
                            f"{result.stderr[:300]!r}"):
                 newcomer.check_first_frame(checks, result.capture(1),
                                            F.Sky(os.path.join(root, GAME, "data")))
-            # The launcher's one line about the player's own folder, made on
-            # the first start, is all that may be said.
-            said = [line for line in result.stderr_lines()
-                    if not line.startswith("sky-gallery: made your own game folder ")]
-            checks.that(result.exit_code == 0 and not said,
-                        "the game the command started ends at Esc with exit code 0, nothing on "
-                        "standard error but the launcher's line", f"{result.exit_code} {result.stderr[:300]!r}")
+            own = os.path.join(home, ".local/share/sky-gallery")
+            checks.that(result.exit_code == 0 and result.stderr_lines() == [
+                            f"sky-gallery: made your own game folder {own}: your settings are its "
+                            "setup.ini, a copy of the shipped ones"] and
+                        os.path.realpath(os.path.join(own, "data")) ==
+                        os.path.realpath(os.path.join(root, GAME, "data")),
+                        "the game the command started ends at Esc with exit code 0, after the one "
+                        "line naming the player's own folder, which links to the package's game",
+                        f"{result.exit_code} {result.stderr[:300]!r}")
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
