@@ -18,6 +18,7 @@ import shutil
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -85,6 +86,15 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
+class PageServer(http.server.ThreadingHTTPServer):
+    """The host: a browser that drops a download half way (a tab closed, a
+    page that failed, a worker's fetch cut off) is no error of the test."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 @contextlib.contextmanager
 def ServedPage(page_dir, compress=True, labels_packed=False):
     """Serves page_dir on 127.0.0.1 on a free port; yields the page's URL.
@@ -94,7 +104,7 @@ def ServedPage(page_dir, compress=True, labels_packed=False):
     handler_class = type('_Handler', (_QuietHandler,), {'compressed': {}, 'compress': compress,
                                                         'labels_packed': labels_packed})
     handler = functools.partial(handler_class, directory=str(page_dir))
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = PageServer(('127.0.0.1', 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

@@ -12,7 +12,6 @@ http from another machine) plays as before, with no error."""
 
 import functools
 import gzip
-import http.server
 import os
 import re
 import shutil
@@ -22,7 +21,7 @@ import tempfile
 import threading
 import time
 
-from browser import ServedPage, _QuietHandler
+from browser import PageServer, ServedPage, _QuietHandler
 
 from .page import SLOW_MACHINE_S, after_each_frame, read_page_file, run_options, start_game
 
@@ -72,7 +71,7 @@ class Host:
     def start(self):
         _Handler.compressed = {}  # the files may have changed since
         handler = functools.partial(_Handler, directory=self.folder)
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
+        self.server = PageServer(('127.0.0.1', self.port), handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         return f'http://127.0.0.1:{self.port}/index.html'
