@@ -10,7 +10,8 @@ namespace velmorine {
 namespace {
 
 EM_JS(int, PageIsOnTouchScreen, (), {
-    return typeof window !== "undefined" && window["galleryTouch"] && window["galleryTouch"]["shown"] ? 1 : 0;
+    const touch = window["galleryTouch"];
+    return touch && touch["shown"] ? 1 : 0;
 });
 
 }  // namespace
