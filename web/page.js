@@ -18,8 +18,11 @@
   const againButton = $('again');
   const page = { state: 'loading', messages: [], exitCode: null, failure: null, notes: [] };
   window.galleryPage = page;
-  const programFile = 'sky-gallery.js';
-  const dataFile = 'sky-gallery.data';
+  // The program, its compiled code and its files lie in the page's folder
+  // compressed, so that a host that compresses nothing sends them small too.
+  const programFile = 'sky-gallery.js.gz';
+  const wasmFile = 'sky-gallery.wasm.gz';
+  const dataFile = 'sky-gallery.data.gz';
 
   function show(text, button) {
     status.textContent = text;
@@ -63,24 +66,211 @@
     return typeof (window.AudioContext || window.webkitAudioContext) === 'function';
   }
 
-  // The game's files come as one package, whose size the program knows: the
-  // files it unpacked add up to that size unless the download was cut short.
-  let packageSize = null;
-  function unpackedSize(path) {
-    let total = 0;
-    for (const name of Module.FS.readdir(path)) {
-      if (name === '.' || name === '..' || (path === '/' && ['dev', 'proc', 'tmp'].includes(name))) {
-        continue;
-      }
-      const child = path === '/' ? `/${name}` : `${path}/${name}`;
-      const mode = Module.FS.stat(child).mode;
-      if (Module.FS.isDir(mode)) {
-        total += unpackedSize(child);
-      } else if (Module.FS.isFile(mode)) {
-        total += Module.FS.stat(child).size;
-      }
+  // Loading. The three packed files are fetched at once. Each one's bytes
+  // are counted as they come off the wire, for the progress bar, and
+  // unpacked as they come; the program's code is compiled while it arrives.
+  // The program's script runs once the game's files are in, as it asks for
+  // them while it starts (getPreloadedPackage).
+  const downloads = [];
+  let wasmDownload = null;
+  let compiled = null;    // the compiling of the program's code
+  let received = null;    // the game's files, unpacked
+  let programUrl = null;  // the program's script, unpacked
+  page.bytesLoaded = 0;   // bytes of the packed files received so far
+  page.bytesTotal = null; // and of all of them, once each one's size is known
+
+  function showProgress() {
+    if (page.state !== 'loading') {
+      return;
     }
-    return total;
+    let loaded = 0;
+    let total = 0;
+    for (const download of downloads) {
+      loaded += download.loaded;
+      total = total === null || download.size === null ? null : total + download.size;
+    }
+    page.bytesLoaded = loaded;
+    page.bytesTotal = total;
+    if (total === null) {
+      progress.removeAttribute('value');
+      status.textContent = `Loading… ${(loaded / 1e6).toFixed(1)} MB`;
+    } else {
+      progress.value = total > 0 ? loaded / total : 0;
+      status.textContent = `Loading… ${Math.floor((100 * loaded) / Math.max(total, 1))} %`;
+    }
+  }
+
+  // What a file is, in the page's lines.
+  function named(download) {
+    return download.name === dataFile ? `The game's files (${download.name})`
+                                      : `The game's program (${download.name})`;
+  }
+
+  // A file that failed to load: what went wrong with it as the download
+  // saw it (missing, cut off, damaged), else the error as it came.
+  function failLoading(download, error, otherwise) {
+    const said = download.failure || `${otherwise}: ${(error && error.message) || error}`;
+    fail(`${named(download)} ${said.replace(/\.$/, '')}. Check the connection and try again.`);
+  }
+
+  // Hands on a stream's chunks, and tells the error it ends with.
+  function relayed(reader, onChunk, onError) {
+    return new ReadableStream({
+      async pull(controller) {
+        let part;
+        try {
+          part = await reader.read();
+        } catch (error) {
+          onError(error);
+          throw error;
+        }
+        if (part.done) {
+          controller.close();
+        } else {
+          onChunk(part.value);
+          controller.enqueue(part.value);
+        }
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+  }
+
+  // One packed file: a stream of its bytes unpacked. Its first bytes say
+  // whether it is still packed (gzip's mark, 1f 8b): a host that labels the
+  // file itself as compressed (Content-Encoding) has had the browser unpack
+  // it already.
+  async function unpacked(download) {
+    let response;
+    try {
+      response = await fetch(download.name);
+    } catch (error) {
+      download.failure = `did not arrive: ${error.message}`;
+      throw error;
+    }
+    if (!response.ok || !response.body) {
+      download.failure = `did not arrive: the host answered ${response.status} ${response.statusText}`.trim();
+      throw new Error(download.failure);
+    }
+    const length = Number(response.headers.get('Content-Length'));
+    download.size = response.headers.get('Content-Encoding') || !(length > 0) ? null : length;
+    showProgress();
+    const wire = relayed(response.body.getReader(), (chunk) => {
+      download.loaded += chunk.byteLength;
+      showProgress();
+    }, (error) => {
+      download.failure = download.failure || `did not arrive whole: ${error.message}`;
+    });
+    const reader = wire.getReader();
+    const ahead = [];
+    let head = new Uint8Array(0);
+    while (head.length < 2) {
+      const part = await reader.read();
+      if (part.done) {
+        break;
+      }
+      ahead.push(part.value);
+      head = new Uint8Array([...head, ...part.value.subarray(0, 2)]);
+    }
+    const whole = new ReadableStream({
+      async pull(controller) {
+        const part = ahead.length ? { done: false, value: ahead.shift() } : await reader.read();
+        if (part.done) {
+          controller.close();
+        } else {
+          controller.enqueue(part.value);
+        }
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+    if (head[0] !== 0x1f || head[1] !== 0x8b) {
+      return whole;
+    }
+    return relayed(whole.pipeThrough(new DecompressionStream('gzip')).getReader(), () => {}, (error) => {
+      download.failure = download.failure || `arrived damaged or cut short (${error.message})`;
+    });
+  }
+
+  // A packed file's bytes, unpacked, all of them.
+  async function unpackedBytes(download) {
+    const reader = (await unpacked(download)).getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const part = await reader.read();
+      if (part.done) {
+        break;
+      }
+      chunks.push(part.value);
+      size += part.value.byteLength;
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.byteLength;
+    }
+    return bytes;
+  }
+
+  function loadPage() {
+    if (typeof DecompressionStream !== 'function') {
+      fail('This browser cannot unpack the game\'s files (it has no DecompressionStream): ' +
+           'a current browser plays the game.');
+      return;
+    }
+    const [program, wasm, data] = [programFile, wasmFile, dataFile].map((name) => {
+      const download = { name: name, size: null, loaded: 0, failure: null };
+      downloads.push(download);
+      return download;
+    });
+    // The compiled code, streamed into the compiler as it is unpacked.
+    wasmDownload = wasm;
+    compiled = WebAssembly.compileStreaming(unpacked(wasm).then((stream) =>
+      new Response(stream, { headers: { 'Content-Type': 'application/wasm' } })));
+    compiled.catch((error) => failLoading(wasm, error, 'did not arrive whole or this browser cannot run it'));
+    const code = unpackedBytes(program).catch((error) => {
+      failLoading(program, error, 'did not arrive');
+      throw error;
+    });
+    const files = unpackedBytes(data).catch((error) => {
+      failLoading(data, error, 'did not arrive');
+      throw error;
+    });
+    Promise.all([code, files]).then(([script, bytes]) => {
+      if (page.state !== 'loading') {
+        return;
+      }
+      received = { download: data, bytes: bytes };
+      programUrl = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+      const element = document.createElement('script');
+      element.src = programUrl;
+      document.body.appendChild(element);
+    }, () => {});
+  }
+
+  // The program asks for its files as it starts, with the size it was built
+  // with: files of another build are not its own.
+  function receivedFiles(size) {
+    if (received.bytes.byteLength !== size) {
+      fail(`${named(received.download)} are not those the game's program was built with ` +
+           `(${received.bytes.byteLength} bytes where it expects ${size}): the host holds files ` +
+           'of two builds. Try again later.');
+    }
+    return received.bytes.buffer;
+  }
+
+  // The program's code, compiled by now or soon, made the program's.
+  async function instantiateProgram(imports, receive) {
+    let module;
+    let instance;
+    try {
+      module = await compiled;
+      instance = await WebAssembly.instantiate(module, imports);
+    } catch (error) {
+      failLoading(wasmDownload, error, 'did not arrive whole or this browser cannot run it');
+      return;
+    }
+    receive(instance, module);
   }
 
   function stopSound() {
@@ -94,23 +284,12 @@
     canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => {
-      if (page.state !== 'loading') {
-        return;
-      }
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (m) {
-        const loaded = Number(m[1]);
-        const total = Number(m[2]);
-        progress.value = total > 0 ? loaded / total : 0;
-        status.textContent = `Loading… ${Math.round((100 * loaded) / Math.max(total, 1))} %`;
-      }
-    },
-    // Asked once, before the download starts: nothing is preloaded, the
-    // program fetches the package itself.
-    getPreloadedPackage: (name, size) => {
-      packageSize = size;
-      return null;
+    // The program's files, fetched and unpacked by the page (loadPage).
+    getPreloadedPackage: (name, size) => receivedFiles(size),
+    // Its compiled code, compiled by the page as it arrives (loadPage).
+    instantiateWasm: (imports, receive) => {
+      instantiateProgram(imports, receive);
+      return {};
     },
     preRun: [() => {
       const options = window.galleryRunOptions || {};
@@ -119,8 +298,7 @@
       }
     }],
     onRuntimeInitialized: () => {
-      if (packageSize !== null && unpackedSize('/') < packageSize) {
-        fail(`The game's files (${dataFile}) arrived cut short. Check the connection and try again.`);
+      if (page.state !== 'loading') {
         return;
       }
       // The page's own files are in place by now; these go over them.
@@ -154,7 +332,7 @@
     onAbort: (what) => {
       const text = String(what);
       if (page.state === 'loading' && /wasm|WebAssembly/i.test(text)) {
-        fail('The game\'s program (sky-gallery.wasm) did not arrive whole or this browser ' +
+        fail(`The game's program (${wasmFile}) did not arrive whole or this browser ` +
              `cannot run it: ${text}`);
       } else {
         fail(`The game stopped with an error: ${text}`);
@@ -226,28 +404,12 @@
   // Clicks on the game keep the keyboard on it.
   canvas.addEventListener('mousedown', () => canvas.focus());
 
-  // The loader's own errors: a file that does not come throws from its
-  // request's handler (or, with the fetch-based loader of newer emscripten,
-  // rejects its promise, which nothing handles), a program cut short fails
-  // to parse.
-  function loaderFailed(text, where) {
-    if (page.state !== 'loading') {
-      return;
-    }
-    if (text.includes(dataFile)) {
-      fail(`The game's files (${dataFile}) did not arrive: ${text}. ` +
-           'Check the connection and try again.');
-    } else if (where.endsWith(programFile)) {
-      fail(`The game's program (${programFile}) did not arrive whole: ${text}`);
-    }
-  }
+  // A program that arrived unpacked but does not parse fails with an error
+  // event of its script.
   window.addEventListener('error', (event) => {
-    loaderFailed(String(event.message || (event.error && event.error.message) || ''),
-                 String(event.filename || ''));
-  });
-  window.addEventListener('unhandledrejection', (event) => {
-    const reason = event.reason;
-    loaderFailed(String((reason && reason.message) || reason || ''), '');
+    if (page.state === 'loading' && programUrl !== null && event.filename === programUrl) {
+      fail(`The game's program (${programFile}) did not arrive whole: ${event.message}`);
+    }
   });
 
   // A pad the browser shows the page: the panel's help speaks of it.
@@ -353,11 +515,5 @@
   if (!canSound()) {
     note('This browser gives the page no sound: the game plays silently.');
   }
-  const script = document.createElement('script');
-  script.src = programFile;
-  script.async = true;
-  script.addEventListener('error', () => {
-    fail(`The game's program (${programFile}) did not arrive. Check the connection and try again.`);
-  });
-  document.body.appendChild(script);
+  loadPage();
 })();

@@ -2,11 +2,14 @@
 """Load and start figures of the web page in headless Chromium:
     page_load.py [PAGE_DIR] [RUNS]
 PAGE_DIR is the built page (build/web/page by default). The page is served
-on 127.0.0.1 compressed as a static host would send it (gzip), each run in a
-fresh browser profile (nothing cached). Prints, per file, the bytes
-transferred and their size unpacked, then the median over RUNS (5) of: the
-time from navigation until the page offers "click to start", and from the
-click until the first frame is drawn."""
+on 127.0.0.1 twice: by a plain host, which sends every file as it lies (as
+`python3 -m http.server` does), and by a compressing one, which sends what
+it can compressed (gzip) as most static hosts do; each run in a fresh
+browser profile (nothing cached). Prints for each host, per file, the bytes
+transferred and the bytes the page received after the transfer's own
+unpacking, then the median over RUNS (5) of: the time from navigation until
+the page offers "click to start", and from the click until the first frame
+is drawn."""
 
 import os
 import statistics
@@ -33,13 +36,15 @@ def one_run(url):
         clicked = time.monotonic()
         tab.wait_for("Module.FS.analyzePath('/captures/frame-1.png').exists", 10, poll=0.01)
         first = time.monotonic()
-        # What came over the wire: every response's transferred and unpacked size.
+        # What came over the wire: every response's transferred and received size.
         tab.evaluate('1')
         names, sizes = {}, {}
         for event in tab.events:
             params = event.get('params', {})
             if event['method'] == 'Network.responseReceived':
-                names[params['requestId']] = params['response']['url'].rsplit('/', 1)[-1]
+                url = params['response']['url']
+                if url.startswith('http'):  # not the page's own unpacked script (blob:)
+                    names[params['requestId']] = url.rsplit('/', 1)[-1]
             elif event['method'] == 'Network.dataReceived':
                 entry = sizes.setdefault(params['requestId'], [0, 0])
                 entry[1] += params['dataLength']
@@ -50,16 +55,14 @@ def one_run(url):
     return ready - started, first - clicked, files
 
 
-def main(argv):
-    page_dir = argv[1] if len(argv) > 1 else 'build/web/page'
-    runs = int(argv[2]) if len(argv) > 2 else 5
+def one_host(page_dir, runs, compress):
     loads, starts, files = [], [], {}
-    with ServedPage(page_dir) as url:
+    with ServedPage(page_dir, compress=compress) as url:
         for _ in range(runs):
             load, start, files = one_run(url)
             loads.append(load)
             starts.append(start)
-    print(f'{"file":<22} {"transferred":>12} {"unpacked":>12}')
+    print(f'{"file":<22} {"transferred":>12} {"received":>12}')
     for name in sorted(files):
         sent, unpacked = files[name]
         print(f'{name:<22} {sent:>12,} {unpacked:>12,}')
@@ -69,6 +72,16 @@ def main(argv):
           f'(min {min(loads) * 1000:.0f}, max {max(loads) * 1000:.0f}, {runs} runs)')
     print(f'click to first frame:           median {statistics.median(starts) * 1000:.0f} ms '
           f'(min {min(starts) * 1000:.0f}, max {max(starts) * 1000:.0f})')
+
+
+def main(argv):
+    page_dir = argv[1] if len(argv) > 1 else 'build/web/page'
+    runs = int(argv[2]) if len(argv) > 2 else 5
+    print('A plain host (sends every file as it lies):')
+    one_host(page_dir, runs, compress=False)
+    print()
+    print('A compressing host (gzip where the browser accepts it):')
+    one_host(page_dir, runs, compress=True)
     return 0
 
 

@@ -37,20 +37,36 @@ def find_chromium():
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    # The page's files as a static host serves them; the program's code and
-    # data are sent compressed where the browser accepts it, as most hosts do,
-    # so that the transferred sizes are those a player would see.
+    # The page's files as a static host serves them; its scripts, styles and
+    # uncompressed files are sent compressed where the browser accepts it, as
+    # most hosts do, so that the transferred sizes are those a player would
+    # see. A plain host (compress False) sends every file as it lies, as
+    # Python's own server does.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript',
                       '.data': 'application/octet-stream'}
     compressed = {}  # path -> gzip bytes, made once per server
+    compress = True
+    labels_packed = False
 
     def log_message(self, *args):
         pass
 
     def do_GET(self):
         path = self.translate_path(self.path)
-        accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
+        if self.labels_packed and path.endswith('.gz') and os.path.isfile(path):
+            # A host that says a packed file is the file inside sent
+            # compressed, which the browser then unpacks itself.
+            with open(path, 'rb') as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header('Content-Type', self.guess_type(path[:-len('.gz')]))
+            self.send_header('Content-Encoding', 'gzip')
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        accepts = self.compress and 'gzip' in self.headers.get('Accept-Encoding', '')
         if accepts and os.path.isfile(path) and path.endswith(('.wasm', '.js', '.data', '.html', '.css')):
             import gzip
             body = self.compressed.get(path)
@@ -70,10 +86,14 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def ServedPage(page_dir):
-    """Serves page_dir on 127.0.0.1 on a free port; yields the page's URL."""
-    handler = functools.partial(_QuietHandler, directory=str(page_dir))
-    handler.func.compressed = {}
+def ServedPage(page_dir, compress=True, labels_packed=False):
+    """Serves page_dir on 127.0.0.1 on a free port; yields the page's URL.
+    compress=False serves every file as it lies, as a host that compresses
+    nothing does; labels_packed=True sends each .gz file as its inner file
+    compressed in transfer (Content-Encoding: gzip), as some hosts do."""
+    handler_class = type('_Handler', (_QuietHandler,), {'compressed': {}, 'compress': compress,
+                                                        'labels_packed': labels_packed})
+    handler = functools.partial(handler_class, directory=str(page_dir))
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

@@ -35,6 +35,10 @@ Sessions:
            the page's files without the crosshair's picture: after the
            first frame the page's message names it, the game stands still
            until OK, then plays on
+  packed-files
+           the progress bar counts the packed files' bytes as they arrive, up
+           to all of them; from a host that labels the packed files as
+           compressed transfers the page plays too
   phone-panels
            phones and tablets upright and turned: the page's buttons are
            thumb-sized, the picture as tall as the controls beside it allow;
@@ -65,8 +69,8 @@ sys.path.insert(0, os.path.join(here, '..', 'e2e'))
 from browser import Browser, ServedPage  # noqa: E402
 from gallery_e2e.checks import Checks  # noqa: E402
 from gallery_web import (damaged_files, desktop, display_rates, hidden_tab, load_failures,  # noqa: E402
-                         lost, missing_engine, music, no_touch, pad, pad_panels, phone_panels, play,
-                         touch, touch_lost)
+                         lost, missing_engine, music, no_touch, packed_files, pad, pad_panels,
+                         phone_panels, play, touch, touch_lost)
 
 
 # The sessions, in the order a whole run takes them, each a module of
@@ -74,8 +78,8 @@ from gallery_web import (damaged_files, desktop, display_rates, hidden_tab, load
 SESSIONS = {'play': play, 'music': music, 'lost': lost, 'pad': pad, 'desktop': desktop,
             'missing-engine': missing_engine, 'touch': touch, 'touch-lost': touch_lost,
             'no-touch': no_touch, 'damaged-files': damaged_files, 'load-failures': load_failures,
-            'hidden-tab': hidden_tab, 'display-rates': display_rates, 'phone-panels': phone_panels,
-            'pad-panels': pad_panels}
+            'hidden-tab': hidden_tab, 'packed-files': packed_files, 'phone-panels': phone_panels,
+            'pad-panels': pad_panels, 'display-rates': display_rates}
 
 
 def main(argv):
@@ -84,6 +88,7 @@ def main(argv):
         return 2
     page_dir, game_dir, out_dir = (os.path.abspath(a) for a in argv[1:4])
     load_failures.PAGE_DIR = page_dir
+    packed_files.PAGE_DIR = page_dir
     wanted = argv[4:] or list(SESSIONS)
     os.makedirs(out_dir, exist_ok=True)
     checks = Checks('web')

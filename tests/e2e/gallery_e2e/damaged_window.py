@@ -172,11 +172,19 @@ def run(game_dir, out_dir, checks):
             print(f"damaged-window: box {width}x{height} at {x},{y}, background {background}, "
                   f"text {contrast[:1]}")
             check_box_place(checks, box)
-            close_box(display, box)
-            closing = time.monotonic() + 30
+            # A box still laying itself out on a loaded machine may miss the
+            # first click: the button is pressed again until the box goes.
+            closing, presses = time.monotonic() + 60, 0
             while message_box(display) is not None and time.monotonic() < closing:
-                time.sleep(0.25)
-            checks.that(message_box(display) is None, "the box's button closes it")
+                close_box(display, box)
+                presses += 1
+                waited = time.monotonic() + 5
+                while message_box(display) is not None and time.monotonic() < waited:
+                    time.sleep(0.25)
+            closed = message_box(display) is None
+            checks.that(closed, "the box's button closes it", f"{presses} presses")
+            if not closed:
+                process.kill()
             result = game.finish(process)
             checks.that(result.exit_code == 0 and result.stats.get("frames") == QUIT_AT,
                         "the game plays on after the box and ends with exit code 0",

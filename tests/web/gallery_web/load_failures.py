@@ -2,7 +2,9 @@
 says what failed and offers to try again; without audio the game plays
 silently, with a note."""
 
+import gzip
 import os
+import shutil
 import tempfile
 import time
 
@@ -11,21 +13,47 @@ from browser import ServedPage
 from .page import SLOW_MACHINE_S, press, start_game
 
 
-# Each way a load can fail, in a copy of the page: (case, the file cut or
-# removed, bytes kept or None to remove it, a script run before the page's,
-# words the page's message must hold).
+# Ways to spoil one of the page's packed files: its bytes in, its bytes out.
+def cut(fraction):
+    return lambda packed: packed[:int(len(packed) * fraction)]
+
+
+def garbled(fraction):
+    # A run of bytes inverted well inside the compressed stream.
+    def garble(packed):
+        at = int(len(packed) * fraction)
+        return packed[:at] + bytes(b ^ 0xFF for b in packed[at:at + 64]) + packed[at + 64:]
+    return garble
+
+
+def repacked_cut(fraction):
+    # Whole as a packed file, but what it holds is cut short.
+    def repack(packed):
+        inner = gzip.decompress(packed)
+        return gzip.compress(inner[:int(len(inner) * fraction)])
+    return repack
+
+
+# Each way a load can fail, in a copy of the page: (case, the file spoilt or
+# removed, how it is spoilt or None to remove it, a script run before the
+# page's, words the page's message must hold).
 NO_WEBGL = """(() => {
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
     return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
   };
 })();"""
+DATA, PROGRAM, WASM = 'sky-gallery.data.gz', 'sky-gallery.js.gz', 'sky-gallery.wasm.gz'
 LOAD_FAILURES = [
-    ('no data file', 'sky-gallery.data', None, '', ['sky-gallery.data', 'did not arrive']),
-    ('data file cut short', 'sky-gallery.data', 0.5, '', ['sky-gallery.data', 'cut short']),
-    ('no program', 'sky-gallery.js', None, '', ['sky-gallery.js', 'did not arrive']),
-    ('program cut short', 'sky-gallery.js', 0.5, '', ['sky-gallery.js', 'whole']),
-    ('WebAssembly cut short', 'sky-gallery.wasm', 0.5, '', ['sky-gallery.wasm', 'cannot run']),
+    ('no data file', DATA, None, '', [DATA, 'did not arrive']),
+    ('data file cut short', DATA, cut(0.5), '', [DATA, 'damaged or cut short']),
+    ('data file garbled', DATA, garbled(0.5), '', [DATA, 'damaged']),
+    ('data of another build', DATA, repacked_cut(0.9), '', [DATA, 'two builds']),
+    ('no program', PROGRAM, None, '', [PROGRAM, 'did not arrive']),
+    ('program cut short', PROGRAM, cut(0.5), '', [PROGRAM, 'damaged or cut short']),
+    ('program whole when packed but cut short', PROGRAM, repacked_cut(0.5), '', [PROGRAM, 'whole']),
+    ('WebAssembly cut short', WASM, cut(0.5), '', [WASM, 'damaged or cut short']),
+    ('WebAssembly that does not compile', WASM, repacked_cut(0.5), '', [WASM, 'cannot run']),
     ('no WebGL', None, None, NO_WEBGL, ['WebGL is not available']),
 ]
 
@@ -33,24 +61,25 @@ LOAD_FAILURES = [
 PAGE_DIR = None  # the built page, which the failure cases copy
 
 
-def broken_page(page_dir, into, name, keep):
-    import shutil
+def broken_page(page_dir, into, name, spoil):
     shutil.copytree(page_dir, into)
     if name is None:
         return
     path = os.path.join(into, name)
-    if keep is None:
+    if spoil is None:
         os.remove(path)
     else:
-        with open(path, 'r+b') as f:
-            f.truncate(int(os.path.getsize(path) * keep))
+        with open(path, 'rb') as f:
+            packed = f.read()
+        with open(path, 'wb') as f:
+            f.write(spoil(packed))
 
 
 def run(browser, url, game_dir, out_dir, checks):
-    for case, name, keep, script, words in LOAD_FAILURES:
+    for case, name, spoil, script, words in LOAD_FAILURES:
         with tempfile.TemporaryDirectory(prefix='gallery-broken-page-') as temp:
             copy = os.path.join(temp, 'page')
-            broken_page(PAGE_DIR, copy, name, keep)
+            broken_page(PAGE_DIR, copy, name, spoil)
             with ServedPage(copy) as broken_url:
                 tab = browser.open(broken_url, before_load=script)
                 try:
