@@ -30,6 +30,7 @@
     againButton.hidden = button !== againButton;
     overlay.classList.add('shown');
     document.body.classList.remove('running');
+    watchPads();
   }
 
   // Whatever stops the game from loading or starting ends here, once: the
@@ -346,6 +347,7 @@
       $('message-text').textContent = text;
       $('message').hidden = false;
       $('message-ok').focus();
+      watchPads();
     },
     galleryMessageOpen: () => !$('message').hidden,
   };
@@ -420,7 +422,7 @@
   window.addEventListener('gamepadconnected', notePads);
   window.addEventListener('gamepaddisconnected', notePads);
   notePads();
-  watchPadsOverPanels();
+  const watchPads = watchPadsOverPanels();
 
   // The button a pad's press would press now: the message's OK while a
   // message is open, else the panel's button while the panel is up.
@@ -443,8 +445,11 @@
   // only a press that began while this button was shown: one already held
   // as it came up (the press that ended the game) counts for nothing. A pad
   // the browser shows only once one of its buttons is pressed (as browsers
-  // do) shows its first press with it: that press counts.
+  // do) shows its first press with it: that press counts. The pads are
+  // read at each animation frame from when a button comes up (the returned
+  // function is called then) until none is shown: never while the game runs.
   function watchPadsOverPanels() {
+    let polling = false;
     let watched = null;
     // For each pad (by its index): the buttons held since before the button
     // came up, and those pressed since.
@@ -457,7 +462,6 @@
     const connectedPads = () => (navigator.getGamepads ? Array.from(navigator.getGamepads()) : [])
       .filter((pad) => pad && pad.connected);
     function poll() {
-      window.requestAnimationFrame(poll);
       const button = panelButton();
       if (button !== watched) {
         watched = button;
@@ -470,8 +474,10 @@
         }
       }
       if (!button) {
+        polling = false;
         return;
       }
+      window.requestAnimationFrame(poll);
       for (const pad of connectedPads()) {
         const down = new Set(pressesOf(pad));
         const before = heldBefore.get(pad.index) || new Set();
@@ -504,7 +510,12 @@
         }
       }
     }
-    window.requestAnimationFrame(poll);
+    return () => {
+      if (!polling) {
+        polling = true;
+        window.requestAnimationFrame(poll);
+      }
+    };
   }
 
   if (!canDraw()) {
