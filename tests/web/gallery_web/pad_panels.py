@@ -1,8 +1,9 @@
 """A player with a pad alone, on a desktop's page: A or Start presses the
-panel's button (the start, and "play again" after Back ended the game); a
-press already held as the panel comes up presses nothing; a pad without the
-standard layout presses with its first button only. Until the mouse moves
-the game aims where it did before: at the picture's corner."""
+panel's button (the start, a message's OK, and "play again" after Back
+ended the game); a press already held as the panel comes up presses
+nothing; a pad without the standard layout presses with its first button
+only. Until the mouse moves the game aims where it did before: at the
+picture's corner."""
 
 import os
 import time
@@ -75,6 +76,12 @@ def run(browser, url, game_dir, out_dir, checks):
         tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", 60)
         held_then_pressed(tab, checks, PAD_A, PAD_A, 'the start panel', RUNNING)
         check_first_aim(tab, checks, game_dir, out_dir)
+        # A message over the running game: A presses its OK.
+        tab.evaluate("Module.galleryShowMessage('A message', 'Its OK.')")
+        time.sleep(0.2)  # the player sees it first: the page's polling too
+        tap_button(tab, PAD_A)
+        checks.that(comes_true(tab, "document.getElementById('message').hidden", 5),
+                    "a message over the game: pad button 0 presses its OK")
 
         # Start held while Back ends the game: the end panel comes up with it.
         tab.evaluate(f'galleryPad.button({PAD_START}, true); galleryPad.button({PAD_BACK}, true)')
