@@ -219,6 +219,11 @@
            'a current browser plays the game.');
       return;
     }
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.compileStreaming !== 'function') {
+      fail('This browser cannot run the game\'s program (it has no WebAssembly, or it is turned ' +
+           'off in the browser\'s settings): a current browser plays the game.');
+      return;
+    }
     const [program, wasm, data] = [programFile, wasmFile, dataFile].map((name) => {
       const download = { name: name, size: null, loaded: 0, failure: null };
       downloads.push(download);

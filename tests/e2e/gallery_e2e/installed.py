@@ -2,7 +2,8 @@
 (the same files as the build's game folder) in lib/sky-gallery under the
 prefix, with the launcher bin/sky-gallery, the menu entry in
 share/applications and the icon in share/icons/hicolor; the game plays from
-its folder, also when the menu entry's command starts it from elsewhere;
+its folder, also when the menu entry's command starts it from elsewhere
+(in the player's own folder, see player_folders.py);
 and the CPack archive holds the same tree, with a menu entry that names no
 absolute path and programs without debug information, which still play."""
 
@@ -110,15 +111,22 @@ def run(build_dir, out_dir, checks, cmake="cmake", cpack="cpack"):
     newcomer.play_from(folder, os.path.join(out_dir, "captures"), checks, "the installed game")
 
     # The menu entry's command, started from another folder, as a desktop
-    # would without Path: the launcher finds the game's folder itself.
+    # would without Path: the launcher finds the game's folder itself and
+    # plays in the player's own folder (here in a HOME of the test's).
+    home = os.path.join(out_dir, "home")
+    os.makedirs(home)
     with GameCopy(folder, os.path.join(out_dir, "launched")) as game:
-        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,), command=command, cwd="/")
+        result = game.run("1 mouse 320 240\n20 down Esc\n", capture=(1,), cwd="/",
+                          command=["env", "-u", "XDG_DATA_HOME", f"HOME={home}", *command])
         if checks.that(1 in result.captures, "bin/sky-gallery started elsewhere shows the first frame",
                        f"{result.stderr[:300]!r}"):
             newcomer.check_first_frame(checks, result.capture(1), F.Sky(os.path.join(folder, "data")))
-        checks.that(result.exit_code == 0 and result.stderr == "",
-                    "the game started by the launcher ends at Esc with exit code 0, nothing on "
-                    "standard error", f"{result.exit_code} {result.stderr[:300]!r}")
+        own = os.path.join(home, ".local/share/sky-gallery")
+        checks.that(result.exit_code == 0 and result.stderr_lines() == [
+                        f"sky-gallery: made your own game folder {own}: your settings are its "
+                        "setup.ini, a copy of the shipped ones"],
+                    "the game started by the launcher ends at Esc with exit code 0, after one "
+                    "line naming the player's own folder", f"{result.exit_code} {result.stderr[:300]!r}")
 
     packages = os.path.join(out_dir, "package")
     archive_name = installing.pack(checks, cpack, build_dir, packages, ["-G", "TGZ"], ".tar.gz",

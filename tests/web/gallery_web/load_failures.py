@@ -55,6 +55,9 @@ LOAD_FAILURES = [
     ('WebAssembly cut short', WASM, cut(0.5), '', [WASM, 'damaged or cut short']),
     ('WebAssembly that does not compile', WASM, repacked_cut(0.5), '', [WASM, 'cannot run']),
     ('no WebGL', None, None, NO_WEBGL, ['WebGL is not available']),
+    ('no DecompressionStream', None, None, 'delete window.DecompressionStream;',
+     ['cannot unpack', 'DecompressionStream']),
+    ('no WebAssembly', None, None, 'delete window.WebAssembly;', ['cannot run', 'no WebAssembly']),
 ]
 
 
