@@ -2,7 +2,7 @@
 # setup.ini, data/ and (but on Windows) the window's icon.bmp side by side,
 # started with that folder as the working directory. `cmake --install <build> --prefix <dir>`
 # lays it out; `cpack` (or the package target) packs the same into one
-# archive.
+# archive and, but on Windows, a Debian package (cmake/DebianPackage.cmake).
 #
 # On Windows the prefix is the game folder. Elsewhere the prefix is one that
 # desktops know (~/.local, /usr/local, /usr): the game folder goes to
@@ -33,10 +33,16 @@ install(DIRECTORY "${GAME_DIR}/data" DESTINATION "${game_dest}")
 if(NOT WIN32)
   # The launcher finds the game folder from its own place, so that the
   # archive may be unpacked into any prefix.
+  # It goes to bin/, but in the Debian package, whose commands of games lie
+  # in games/ (cmake/DebianPackage.cmake installs that one).
   file(RELATIVE_PATH GAME_FROM_BIN "/prefix/bin" "/prefix/${game_dest}")
   configure_file("${PROJECT_SOURCE_DIR}/app/desktop/sky-gallery.in"
     "${CMAKE_BINARY_DIR}/desktop/sky-gallery" @ONLY)
-  install(PROGRAMS "${CMAKE_BINARY_DIR}/desktop/sky-gallery" DESTINATION bin)
+  install(CODE "
+    if(NOT \"\$ENV{GALLERY_PACKING}\" STREQUAL \"DEB\")
+      file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/bin\" TYPE PROGRAM
+        FILES \"${CMAKE_BINARY_DIR}/desktop/sky-gallery\")
+    endif()")
   install(DIRECTORY "${GALLERY_ICON_DIR}/hicolor" DESTINATION share/icons)
   install(CODE "
     set(TEMPLATE \"${PROJECT_SOURCE_DIR}/app/desktop/sky-gallery.desktop.in\")
@@ -67,7 +73,8 @@ if(WIN32)
   install(FILES "${CMAKE_BINARY_DIR}/README.txt" DESTINATION "${game_dest}")
 else()
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_NAME}")
-  set(CPACK_GENERATOR "TGZ")
+  set(CPACK_GENERATOR "TGZ;DEB")
+  include("${PROJECT_SOURCE_DIR}/cmake/DebianPackage.cmake")
 endif()
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")

@@ -4,10 +4,12 @@
 # that are missing. Uses sudo when not root.
 set -euo pipefail
 
+# dpkg-dev: dpkg-shlibdeps, which finds the Debian package's dependencies
+# (cmake/DebianPackage.cmake) when the package target makes it.
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
-  libfreetype-dev zlib1g-dev fonts-dejavu-core
+  libfreetype-dev zlib1g-dev fonts-dejavu-core dpkg-dev
 )
 # The web page: the compiler, and for the music the General MIDI patches.
 web_packages=(
@@ -29,6 +31,8 @@ test_packages=(
   clang libclang-rt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth x11-apps x11-utils imagemagick sox valgrind util-linux python3 time openssl
   desktop-file-utils
+  # the Debian package's check (tests/package)
+  lintian
   # the fonts of the X server's own, which SDL's message box on X11 draws with
   xfonts-base
   # the Windows build, and wine for its tests

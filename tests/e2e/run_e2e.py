@@ -3,6 +3,7 @@
     run_e2e.py SESSION GAME_DIR OUT_DIR
     run_e2e.py installed BUILD_DIR OUT_DIR CMAKE CPACK
     run_e2e.py installed-zip BUILD_DIR OUT_DIR CMAKE CPACK
+    run_e2e.py debian-package BUILD_DIR OUT_DIR CPACK
     run_e2e.py player-folders BUILD_DIR OUT_DIR CMAKE
     run_e2e.py same-first-frame GAME_DIR OUT_DIR LINUX_GAME_DIR
 SESSION is newcomer, fight, lost-game, pad, failures, cut-short-engine,
@@ -14,7 +15,8 @@ named in several scripts); GAME_DIR is the ready-to-run game folder (copied afre
 run); the captures of the session are kept in OUT_DIR. The installed
 session installs and packs the build in BUILD_DIR with the given cmake and
 cpack; player-folders installs it with cmake and plays each player's own
-folder made by the installed launcher. The Windows build runs its programs under GALLERY_E2E_RUNNER (wine),
+folder made by the installed launcher; debian-package makes the Debian
+package with cpack and checks it (and lintian's verdict). The Windows build runs its programs under GALLERY_E2E_RUNNER (wine),
 with installed-zip for its install and zip, and same-first-frame for its
 first frame beside the Linux build's."""
 
@@ -35,12 +37,14 @@ SESSIONS = {"newcomer": ("newcomer", "run"), "fight": ("fight", "run"),
             "window-fullscreen": ("window", "run_fullscreen"),
             "damaged-window": ("damaged_window", "run"),
             "installed": ("installed", "run"), "installed-zip": ("installed_zip", "run"),
+            "debian-package": ("debian_package", "run"),
             "same-first-frame": ("same_first_frame", "run"), "pad": ("pad", "run"),
             "folder-names": ("folder_names", "run"),
             "player-folders": ("player_folders", "run"),
             "sound-restarts": ("sound_restarts", "run")}
 # Sessions that take more arguments than the three.
-EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "player-folders": 1, "same-first-frame": 1}
+EXTRA_ARGUMENTS = {"installed": 2, "installed-zip": 2, "player-folders": 1, "debian-package": 1,
+                   "same-first-frame": 1}
 
 
 def main(argv):
