@@ -37,6 +37,10 @@ function(gallery_gzip source target)
   endif()
 endfunction()
 
+# (Lintian warns, initial-upload-closes-no-bugs, that the first entry closes
+# no request in Debian's bug tracker: the package is not uploaded to
+# Debian's archive, where a new package answers such a request.)
+#
 # The changelog's newest entry is this package's version: a build of
 # another revision than the one the changelog names last gets an entry of
 # its own on top (with the newest entry's date, so that it stays the same

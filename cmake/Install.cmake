@@ -6,8 +6,10 @@
 #
 # On Windows the prefix is the game folder. Elsewhere the prefix is one that
 # desktops know (~/.local, /usr/local, /usr): the game folder goes to
-# lib/sky-gallery, a launcher that starts the game in it to bin/sky-gallery,
-# the menu entry to share/applications and the icon to share/icons/hicolor.
+# lib/sky-gallery, a launcher that starts the game in the player's own folder
+# (links to that one's programs and data beside the player's own setup.ini)
+# to bin/sky-gallery, the menu entry to share/applications and the icon to
+# share/icons/hicolor.
 if(WIN32)
   set(game_dest ".")
 else()

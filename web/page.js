@@ -42,6 +42,7 @@
     againButton.hidden = button !== againButton;
     overlay.classList.add('shown');
     document.body.classList.remove('running');
+    watchPads();
   }
 
   // Whatever stops the game from loading or starting ends here, once: the
@@ -363,6 +364,7 @@
       $('message-text').textContent = text;
       $('message').hidden = false;
       $('message-ok').focus();
+      watchPads();
     },
     galleryMessageOpen: () => !$('message').hidden,
   };
@@ -374,6 +376,14 @@
     document.body.classList.add('running');
     canvas.focus();
     Module.callMain([]);
+  });
+  // A click or a tap anywhere on the start panel starts the game, as its
+  // button does (the panel shows nothing else to click); the end's and the
+  // failure's panels leave that to their button.
+  overlay.addEventListener('click', () => {
+    if (page.state === 'ready') {
+      startButton.click();
+    }
   });
   againButton.addEventListener('click', () => location.reload());
   $('message-ok').addEventListener('click', () => {
@@ -429,6 +439,101 @@
   window.addEventListener('gamepadconnected', notePads);
   window.addEventListener('gamepaddisconnected', notePads);
   notePads();
+  const watchPads = watchPadsOverPanels();
+
+  // The button a pad's press would press now: the message's OK while a
+  // message is open, else the panel's button while the panel is up.
+  function panelButton() {
+    if (!$('message').hidden) {
+      return $('message-ok');
+    }
+    if (!overlay.classList.contains('shown')) {
+      return null;
+    }
+    return [startButton, againButton].find((button) => !button.hidden) || null;
+  }
+
+  // A player with a pad alone presses the panel's button with A or Start
+  // (buttons 0 and 9 of the browser's standard layout). A pad the browser
+  // gives no standard layout numbers its buttons as its maker chose; its
+  // first one is the main button under the thumb on nearly every pad, and
+  // that one alone presses. A press counts as its button comes up again, as
+  // a mouse's click does, so that it never reaches the game it starts; and
+  // only a press that began while this button was shown: one already held
+  // as it came up (the press that ended the game) counts for nothing. A pad
+  // the browser shows only once one of its buttons is pressed (as browsers
+  // do) shows its first press with it: that press counts. The pads are
+  // read at each animation frame from when a button comes up (the returned
+  // function is called then) until none is shown: never while the game runs.
+  function watchPadsOverPanels() {
+    let polling = false;
+    let watched = null;
+    // For each pad (by its index): the buttons held since before the button
+    // came up, and those pressed since.
+    let heldBefore = new Map();
+    let pressed = new Map();
+    const pressesOf = (pad) => {
+      const buttons = pad.mapping === 'standard' ? [0, 9] : [0];
+      return buttons.filter((n) => pad.buttons[n] && pad.buttons[n].pressed);
+    };
+    const connectedPads = () => (navigator.getGamepads ? Array.from(navigator.getGamepads()) : [])
+      .filter((pad) => pad && pad.connected);
+    function poll() {
+      const button = panelButton();
+      if (button !== watched) {
+        watched = button;
+        heldBefore = new Map();
+        pressed = new Map();
+        if (button) {
+          for (const pad of connectedPads()) {
+            heldBefore.set(pad.index, new Set(pressesOf(pad)));
+          }
+        }
+      }
+      if (!button) {
+        polling = false;
+        return;
+      }
+      window.requestAnimationFrame(poll);
+      for (const pad of connectedPads()) {
+        const down = new Set(pressesOf(pad));
+        const before = heldBefore.get(pad.index) || new Set();
+        const since = pressed.get(pad.index) || new Set();
+        for (const n of before) {
+          if (!down.has(n)) {
+            before.delete(n);
+          }
+        }
+        let released = false;
+        for (const n of since) {
+          if (!down.has(n)) {
+            since.delete(n);
+            released = true;
+          }
+        }
+        for (const n of down) {
+          if (!before.has(n)) {
+            since.add(n);
+          }
+        }
+        heldBefore.set(pad.index, before);
+        pressed.set(pad.index, since);
+        if (released) {
+          // The button pressed changes what is shown: the next frame
+          // starts afresh with whatever is held then.
+          watched = undefined;
+          button.click();
+          return;
+        }
+      }
+    }
+    return () => {
+      if (!polling) {
+        polling = true;
+        window.requestAnimationFrame(poll);
+      }
+    };
+  }
 
   if (!canDraw()) {
     fail('This browser cannot draw the game: WebGL is not available (it may be turned off ' +

@@ -131,11 +131,12 @@ install_package() {
   fi
 }
 
-# A headless game of 300 frames (five seconds of game time), started as a
-# user who is not root, from a folder of its own, with the PATH a player's
-# login gives on Debian (/usr/games is on it).
+# play WHAT PLAYER RUN: a headless game of 300 frames (five seconds of game
+# time), started as a user who is not root with the home of PLAYER, from a
+# folder of its own (one for each RUN), with the PATH a player's login gives
+# on Debian (/usr/games is on it).
 play() {
-  local what="$1" home="$work/home-$2" folder="$work/elsewhere-$2"
+  local what="$1" home="$work/home-$2" folder="$work/elsewhere-$3"
   mkdir -p "$home" "$folder"
   chown nobody:nogroup "$home" "$folder"
   local status=0
@@ -182,7 +183,7 @@ file_list >"$work/files-before"
 install_package "its dependencies alone" --no-install-recommends
 cp "$work/pulled-in" "$work/pulled-in-strict"
 section "Playing the installed game"
-play "the installed game" 1
+play "the installed game" 1 1
 
 section "Upgrading: apt-get install ./$(basename "$second")"
 apt-get install -y -q --no-install-recommends "$second" >"$work/upgrade.log" 2>&1 || {
@@ -194,7 +195,9 @@ if [ "$(dpkg-query -W -f='${Version}' sky-gallery)" = "$(dpkg-deb -f "$second" V
 else
   fail "the upgrade did not leave $(dpkg-deb -f "$second" Version) installed whole"
 fi
-play "the upgraded game" 2
+# The same player again: their own folder, made by the first start, plays
+# the new version.
+play "the upgraded game" 1 2
 
 section "apt-get purge sky-gallery, then what it pulled in"
 purge_package
@@ -223,7 +226,7 @@ fi
 install_package "as a player installs it"
 cp "$work/pulled-in" "$work/pulled-in-player"
 section "Playing the installed game"
-play "the game installed as a player installs it" 3
+play "the game installed as a player installs it" 2 3
 section "apt-get purge sky-gallery"
 purge_package
 # What it pulled in goes too, but for the packages apt keeps whatever

@@ -39,6 +39,16 @@ Sessions:
            the progress bar counts the packed files' bytes as they arrive, up
            to all of them; from a host that labels the packed files as
            compressed transfers the page plays too
+  phone-panels
+           phones and tablets upright and turned: the page's buttons are
+           thumb-sized, the picture as tall as the controls beside it allow;
+           a tap anywhere on the start panel starts, and before the first
+           touch the game aims at the middle of the picture
+  pad-panels
+           a pad alone: A or Start presses the start panel's and the end
+           panel's button, a press held as the panel came up does not, a pad
+           without the standard layout presses with its first button; an
+           unmoved mouse aims at the corner as on the desktop
   display-rates
            animation frames held to 30 a second, then (in a browser of its
            own) with the frame limit off: 60 steps a second of page time,
@@ -65,8 +75,8 @@ sys.path.insert(0, os.path.join(here, '..', 'e2e'))
 from browser import Browser, ServedPage  # noqa: E402
 from gallery_e2e.checks import Checks  # noqa: E402
 from gallery_web import (damaged_files, desktop, display_rates, hidden_tab, load_failures,  # noqa: E402
-                         lost, missing_engine, music, no_touch, offline, packed_files, pad, play,
-                         touch, touch_lost)
+                         lost, missing_engine, music, no_touch, offline, packed_files, pad,
+                         pad_panels, phone_panels, play, touch, touch_lost)
 
 
 # The sessions, in the order a whole run takes them, each a module of
@@ -74,8 +84,8 @@ from gallery_web import (damaged_files, desktop, display_rates, hidden_tab, load
 SESSIONS = {'play': play, 'music': music, 'lost': lost, 'pad': pad, 'desktop': desktop,
             'missing-engine': missing_engine, 'touch': touch, 'touch-lost': touch_lost,
             'no-touch': no_touch, 'damaged-files': damaged_files, 'load-failures': load_failures,
-            'hidden-tab': hidden_tab, 'packed-files': packed_files, 'display-rates': display_rates,
-            'offline': offline}
+            'hidden-tab': hidden_tab, 'packed-files': packed_files, 'phone-panels': phone_panels,
+            'pad-panels': pad_panels, 'display-rates': display_rates, 'offline': offline}
 
 
 def main(argv):

@@ -14,6 +14,7 @@
 
 #include "velmorine/core/QuietStandardError.h"
 #include "velmorine/sdl/MessageWindow.h"
+#include "velmorine/sdl/RestingPointer.h"
 #include "velmorine/sdl/SdlGamepads.h"
 #include "velmorine/sdl/SdlRenderer.h"
 #include "velmorine/sdl/WindowFullscreen.h"
@@ -145,6 +146,9 @@ class SdlWindowBackend final : public SdlRendererBackend {
     bool windowIsFrameSize_ = false;
     bool drawnInWindow_ = false;
     bool cursorShown_ = true;
+    // No pointer has moved over the picture yet, on a screen where the aim
+    // stands at the picture's middle until one does (RestingPointer.h).
+    bool pointerAtRest_ = false;
     WindowFullscreenState fullscreen_;
     // Keys that toggled fullscreen stay hidden from the game until released.
     std::vector<SDL_Scancode> swallowed_;
@@ -215,6 +219,7 @@ bool SdlWindowBackend::Open(const BackendOptions& options, std::string* error) {
         EnterWindowFullscreen(window_, fullscreen_);
     }
     OpenGamepads(gamepads_, /*virtualOnly=*/false);
+    pointerAtRest_ = PointerRestsAtMiddleUntilFirstMove();
     return true;
 }
 
@@ -240,6 +245,7 @@ void SdlWindowBackend::Close() {
     }
     fullscreen_ = {};
     swallowed_.clear();
+    pointerAtRest_ = false;
 }
 
 bool SdlWindowBackend::PollEvents(InputState& input) {
@@ -250,6 +256,13 @@ bool SdlWindowBackend::PollEvents(InputState& input) {
     device.ClearTaps();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // The mouse moved, or a finger came down on the picture (SDL moves
+        // its mouse there). A button pressed alone moves nothing: the page's
+        // reload control presses the right one without a finger on the
+        // picture.
+        if (event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN) {
+            pointerAtRest_ = false;
+        }
         if (event.type == SDL_QUIT) {
             open = false;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
@@ -296,7 +309,8 @@ void SdlWindowBackend::UpdateMouse(InputState& input) {
     float ly = 0;
     SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
     InputSource& device = input.Device();
-    device.mouse = Point{int32_t(std::floor(lx)), int32_t(std::floor(ly))};
+    device.mouse = pointerAtRest_ ? Point{kScreenWidth / 2, kScreenHeight / 2}
+                                  : Point{int32_t(std::floor(lx)), int32_t(std::floor(ly))};
     device.hasMouse = true;
     device.SetButton(MouseButton::kLeft, (buttons & SDL_BUTTON_LMASK) != 0);
     device.SetButton(MouseButton::kRight, (buttons & SDL_BUTTON_RMASK) != 0);

@@ -1,0 +1,9 @@
+#include "velmorine/sdl/RestingPointer.h"
+
+namespace velmorine {
+
+bool PointerRestsAtMiddleUntilFirstMove() {
+    return false;
+}
+
+}  // namespace velmorine
