@@ -244,7 +244,7 @@ mapfile -t pulled < <(grep -vx sky-gallery "$work/pulled-in-player" | comm -23 -
 if [ ${#pulled[@]} -gt 0 ]; then
   apt-get purge -y -q "${pulled[@]}" >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
 fi
-kept=$(grep -vx sky-gallery "$work/pulled-in-player" | comm -12 - "$work/kept" | tr '\n' ' ')
+kept=$(grep -vx sky-gallery "$work/pulled-in-player" | comm -12 - "$work/kept" | tr '\n' ' ' || true)
 echo "purged what it pulled in${kept:+, but what apt keeps: $kept}"
 
 echo
