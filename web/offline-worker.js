@@ -21,7 +21,10 @@
 
 /* @offline-files@ */
 
-const CACHE_PREFIX = 'sky-gallery-';
+// Caches belong to the whole host, not to one folder of it: each build's is
+// named by the page's folder too, so that copies of the page in two folders
+// of one host keep theirs.
+const CACHE_PREFIX = `sky-gallery ${self.registration.scope} `;
 const CACHE = CACHE_PREFIX + BUILD;
 const PAGE = new URL('index.html', self.location).href;
 // A file's URL (as the page asks for it) -> its content's hash, and that of

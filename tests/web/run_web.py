@@ -57,8 +57,9 @@ Sessions:
   offline  the page on a host of its own: installable, its icons the
            sizes named; the host stopped and the tab offline, a load plays;
            a new build served, the next load runs its files, its worker
-           takes over and deletes the old cache, and offline it plays; a
-           host that labels the packed files compressed; a browser without
+           takes over and deletes the old cache, and offline it plays; two
+           copies in two folders of one host keep their own caches; a host
+           that labels the packed files compressed; a browser without
            service workers plays with no error
 """
 

@@ -6,7 +6,8 @@ build; with the host stopped and the tab offline, a load plays the game; a
 new build served (the copy with a changed program script and data package,
 its file list written anew by offline_files.py): the next load runs the new
 files, the new worker takes over and leaves no cache of the old build, and
-offline the new build plays. From a host that labels the packed files as
+offline the new build plays. Two copies of the page in two folders of one
+host each keep their own. From a host that labels the packed files as
 compressed transfers the worker keeps the build too. A page whose browser gives it no worker (plain
 http from another machine) plays as before, with no error."""
 
@@ -137,10 +138,16 @@ def build_of_page(tab):
             'setting': 'second' if NEW_SETTING in setup else 'first' if OLD_SETTING in setup else None}
 
 
+def cache_name(tab, build):
+    """The name of the cache of this build of the page in this folder."""
+    folder = tab.evaluate("new URL('./', location.href).href")
+    return f'sky-gallery {folder} {build}'
+
+
 def kept_only(tab, build, timeout=SLOW_MACHINE_S):
     """Waits until the worker of this build controls the page and its cache
     is the only one; returns what the worker holds then."""
-    wanted = f'sky-gallery-{build}'
+    wanted = cache_name(tab, build)
     try:
         return tab.wait_for(f"""(async () => {{ const s = await {OFFLINE_STATE};
             return s.controlled && s.active === 'activated' && !s.waiting &&
@@ -158,6 +165,7 @@ def run(browser, url, game_dir, out_dir, checks):
             run_on(browser, host, site, checks)
         finally:
             host.stop()
+    two_folders(browser, checks)
     labelled_host(browser, checks)
     no_workers(browser, checks)
 
@@ -168,7 +176,7 @@ def run_on(browser, host, site, checks):
     tab = browser.open(page_url, before_load=FRAME_COUNTER + run_options())
     tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", SLOW_MACHINE_S)
     state = kept_only(tab, first)
-    checks.that(state.get('caches') == [f'sky-gallery-{first}'] and state.get('controlled'),
+    checks.that(state.get('caches') == [cache_name(tab, first)] and state.get('controlled'),
                 'after the first load the worker keeps the build and controls the page', str(state))
     errors = tab.call('Page.getInstallabilityErrors').get('installabilityErrors')
     checks.that(errors == [], 'the browser finds the page installable', str(errors))
@@ -199,7 +207,7 @@ def run_on(browser, host, site, checks):
                 'a new build served: the next load runs its changed script and data',
                 f'build {first} then {second}: {got}')
     state = kept_only(tab, second)
-    checks.that(state.get('caches') == [f'sky-gallery-{second}'] and state.get('controlled'),
+    checks.that(state.get('caches') == [cache_name(tab, second)] and state.get('controlled'),
                 'the new build\'s worker takes over and deletes the old build\'s cache', str(state))
     # An older page still loading asks for its own build's files, which the
     # host no longer has: it gets an error, never the newer file.
@@ -229,6 +237,34 @@ def run_on(browser, host, site, checks):
 NO_WORKERS = 'delete Navigator.prototype.serviceWorker;'
 
 
+def two_folders(browser, checks):
+    """Two copies of the page in two folders of one host: each installable
+    there, each with its worker and its cache, which the other's leaves."""
+    build = build_version(PAGE_DIR)
+    with tempfile.TemporaryDirectory(prefix='gallery-offline-folders-') as temp:
+        for folder in ('one', 'two'):
+            shutil.copytree(PAGE_DIR, os.path.join(temp, folder))
+        with ServedPage(temp) as url:
+            root = url.rsplit('/', 1)[0]
+            tab = browser.open(f'{root}/one/index.html', before_load=run_options())
+            tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", SLOW_MACHINE_S)
+            first = kept_only(tab, build)
+            load(tab, f'{root}/two/index.html')
+            try:
+                tab.wait_for("""(async () => { const s = await """ + OFFLINE_STATE + """;
+                    return s.controlled && s.active === 'activated' && s.caches.length === 2; })()""",
+                             SLOW_MACHINE_S)
+            except Exception:
+                pass
+            caches = tab.evaluate(OFFLINE_STATE)['caches']
+            errors = tab.call('Page.getInstallabilityErrors').get('installabilityErrors')
+            wanted = sorted(f'sky-gallery {root}/{folder}/ {build}' for folder in ('one', 'two'))
+            checks.that(first.get('controlled') and caches == wanted and errors == [],
+                        'two copies of the page in two folders of one host: each installable, '
+                        'each keeps its own build', f'{caches}; installability errors {errors}')
+            tab.close()
+
+
 def labelled_host(browser, checks):
     """A host that sends the packed files labelled as compressed in transfer
     (the browser unpacks them): the worker checks what arrives against the
@@ -237,7 +273,7 @@ def labelled_host(browser, checks):
         tab = browser.open(url, before_load=run_options())
         tab.wait_for("window.galleryPage && galleryPage.state === 'ready'", SLOW_MACHINE_S)
         state = kept_only(tab, build_version(PAGE_DIR))
-        checks.that(state.get('caches') == [f'sky-gallery-{build_version(PAGE_DIR)}'],
+        checks.that(state.get('caches') == [cache_name(tab, build_version(PAGE_DIR))],
                     'from a host that labels the packed files as compressed the worker keeps the build',
                     str(state))
         tab.close()
