@@ -108,9 +108,12 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// The page from the host, asked again past the browser's own cache (a host
+// may let the browser keep it for minutes, and a kept page would name the
+// files of a build the host no longer has); offline, the kept one.
 async function page(request) {
   try {
-    return await fetch(request);
+    return await fetch(request, { cache: 'no-cache' });
   } catch (error) {
     const kept = await (await caches.open(CACHE)).match(PAGE);
     if (kept) {

@@ -10,10 +10,11 @@ name carries its hash in its URL (`page.js?v=<hash>`), and index.html's
 `page-files` list gives the page's script the same URLs for the files it
 fetches itself; then offline-worker.js is written from TEMPLATE (the
 offline-worker.js beside this script) with every file, its hash and the
-build's version, a hash of them all. Run again on the same folder it
-writes the same bytes; run after a file of the folder changed, it gives
-that file a new hash and the build a new version. The web_page target runs
-it last; it may be run alone on a copy of the page folder."""
+build's version, a hash of them all and of the template. Run again on the
+same folder it writes the same bytes; run after a file of the folder
+changed, it gives that file a new hash and the build a new version. The
+web_page target runs it last; it may be run alone on a copy of the page
+folder."""
 
 import argparse
 import gzip
@@ -102,7 +103,10 @@ def worker_text(template, hashes, unpacked):
     for entry, name in zip(files, sorted(hashes)):
         if name in unpacked:
             entry['unpacked'] = unpacked[name]
-    build = content_hash(''.join(f'{f["url"]} {f["hash"]}\n' for f in files).encode())
+    # The worker's own code is part of the build: a new worker takes over
+    # with a cache of its own.
+    build = content_hash(template.encode() +
+                         ''.join(f'{f["url"]} {f["hash"]}\n' for f in files).encode())
     declarations = (f"const BUILD = '{build}';\n"
                     f'const HASH_BYTES = {HASH_HEX // 2};\n'
                     'const FILES = [\n' +

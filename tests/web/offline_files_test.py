@@ -4,7 +4,7 @@
 the hash of its content, and every name index.html and the manifest give a
 file carries that hash; a second run writes the same bytes; a changed file
 changes its own name, index.html and the build's version, and nothing
-else's.
+else's; a changed worker is a new build of the same files.
     offline_files_test.py"""
 
 import hashlib
@@ -123,6 +123,16 @@ class OfflineFiles(unittest.TestCase):
         self.assertEqual({url.split('?')[0] for url, _ in changed},
                          {'program.data', 'page.css', 'index.html'})
         self.assertIn(f'href="page.css?v={digest(b"body { color: red }")}"', self.read('index.html').decode())
+
+    def test_a_changed_worker_is_a_new_build_of_the_same_files(self):
+        self.stamp()
+        build, before = worker_list(self.page)
+        with open(self.template, 'a', encoding='utf-8') as f:
+            f.write('// a new way of keeping the files\n')
+        self.stamp()
+        new_build, after = worker_list(self.page)
+        self.assertNotEqual(new_build, build)
+        self.assertEqual(after, before)
 
 
 if __name__ == '__main__':

@@ -59,7 +59,17 @@ OLD_SETTING, NEW_SETTING = b'\nCacoScore=10\n', b'\nCacoScore=20\n'
 
 
 class _Handler(_QuietHandler):
+    """Lets the browser keep every file ten minutes without asking again, as
+    many static hosts do: a page the browser kept must not hide a new build."""
     compressed = {}
+
+    def send_header(self, keyword, value):
+        if keyword.lower() != 'cache-control':
+            super().send_header(keyword, value)
+
+    def end_headers(self):
+        super().send_header('Cache-Control', 'max-age=600')
+        super().end_headers()
 
 
 class Host:
@@ -220,12 +230,13 @@ def run_on(browser, host, site, checks):
                 "a file asked for by another build's name is refused, one by this build's given",
                 str(asked))
 
+    # As a home screen starts it: the manifest's start_url, the folder.
     host.stop()
     offline(tab, True)
-    state = load(tab, page_url)
+    state = load(tab, page_url.rsplit('/', 1)[0] + '/')
     got = build_of_page(tab) if state == 'ready' else state
     checks.that(got == {'mark': 'the second build', 'setting': 'second'},
-                'offline after the update, the new build plays', str(got))
+                'offline after the update, the new build plays, from the page\'s folder', str(got))
     if state == 'ready':
         play_a_little(tab, checks, 'offline, the new build')
     offline(tab, False)
