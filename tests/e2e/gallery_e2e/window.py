@@ -46,10 +46,18 @@ def start_x_server(size=SCREEN):
         raise AssertionError(str(error)) from None
 
 
-def screenshot(display):
-    dump = subprocess.run(["xwd", "-root", "-silent", "-display", display],
-                          capture_output=True, check=True).stdout
-    return images.read_xwd(dump)
+def screenshot(display, attempts=5):
+    """The whole screen. xwd walks every window for its colours, and fails on
+    one that goes away meanwhile (wine makes and drops windows of its own
+    while a program starts): such a failure is tried again."""
+    for attempt in range(attempts):
+        dump = subprocess.run(["xwd", "-root", "-silent", "-display", display],
+                              capture_output=True)
+        if dump.returncode == 0:
+            return images.read_xwd(dump.stdout)
+        time.sleep(0.2)
+    raise AssertionError(f"xwd could not take a screenshot of {display} in {attempts} attempts: "
+                         f"{dump.stderr.decode(errors='replace').strip()}")
 
 
 def window_icon(display):
