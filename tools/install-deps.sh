@@ -11,10 +11,11 @@ play_packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libfreetype-dev zlib1g-dev fonts-dejavu-core dpkg-dev
 )
-# The web page: the compiler, and for the music the General MIDI patches.
+# The web page: the compiler, for the music the General MIDI patches, and
+# zopfli, which packs the page's files smaller than gzip does.
 web_packages=(
   "${play_packages[@]}"
-  emscripten nodejs freepats python3
+  emscripten nodejs freepats python3 zopfli
 )
 # The Windows zip: mingw-w64 compilers of the posix thread model, the build
 # machine's compiler and libraries for the data generator (tools/assetgen),
