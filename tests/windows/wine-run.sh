@@ -51,6 +51,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=
 if [ -z "$keep_display" ]; then
   unset DISPLAY WAYLAND_DISPLAY
 fi
+# Wine names files in the character set of the Unix locale: under one that
+# is not UTF-8 (the POSIX locale of a bare machine or a service) it cannot
+# make a file whose name has letters beyond ASCII, which Windows names may
+# hold. Such a run is given the C.UTF-8 locale; a UTF-8 locale that the
+# caller chose (a test's Russian system) stays.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  export LC_ALL=C.UTF-8
+fi
 
 # A process-id namespace ends every process left in it with its first one.
 isolate=()
