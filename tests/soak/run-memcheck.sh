@@ -32,6 +32,12 @@ sandbox_copy_game "$game_dir" "$copy"
 "$here/make-player-script.sh" "$frames" "$work/player.txt"
 rm -f "$work/stats.txt"
 
+# The game ends itself with _exit while the music's sound font may still be
+# loading on a thread of its own. Under valgrind, _exit first ends the other
+# threads and then frees the C library's own memory, which flushes every
+# open stream: a thread ended inside a stream call leaves the streams' lock
+# held, and that flush waits for ever. The C library's memory is not the
+# game's, so it is left to the end of the process.
 status=0
 sandbox_run "$copy" 600 "$work/stdout.txt" "$work/memcheck.txt" \
   VELMORINE_HEADLESS=1 VELMORINE_FIXED_STEP=1 SDL_AUDIODRIVER=dummy \
@@ -39,7 +45,7 @@ sandbox_run "$copy" 600 "$work/stdout.txt" "$work/memcheck.txt" \
   "VELMORINE_STATS=$work/stats.txt" -- "$valgrind" --tool=memcheck --error-exitcode=99 \
   --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --suppressions="$here/memcheck.supp" \
-  --track-origins=yes --num-callers=30 || status=$?
+  --track-origins=yes --num-callers=30 --run-libc-freeres=no || status=$?
 
 grep -E 'ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable' \
   "$work/memcheck.txt" | sed 's/^==[0-9]*== *//' || true
