@@ -47,7 +47,10 @@ export WINEDEBUG=-all
 # drivers stay off: the tests' machines have no sound card (the engine runs
 # with SDL's dummy or disk audio), and the system's ALSA library would only
 # complain on standard error. The MIDI mapper still opens without them.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv="
+# The Wayland display driver stays off too: the tests give wine an X display
+# or none, and without one newer wine tries Wayland, whose library complains
+# on standard error that there is no session.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=;winewayland.drv="
 if [ -z "$keep_display" ]; then
   unset DISPLAY WAYLAND_DISPLAY
 fi
