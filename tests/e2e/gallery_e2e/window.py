@@ -213,6 +213,9 @@ def run(game_dir, out_dir, checks):
 # that scale, the frame fills it, and the pointer aims where it points.
 SCALED_SCREEN = (1280, 1024)
 SCALE = 1.5
+# The scaled run's frames: ten seconds, for a loaded machine where the
+# pointer's move takes seconds to reach a frame that a screenshot shows.
+SCALED_QUIT_AT = 600
 AIM = (160, 120)
 
 
@@ -274,7 +277,7 @@ def run_scaled(game_dir, out_dir, checks):
             # The real pointer, not the script, aims: at (160, 120) of the frame.
             # A loaded machine takes a while to bring the pointer's move to the
             # game: the screenshots go on until the frame shows it or the run ends.
-            process = game.run(f"{QUIT_AT} down Esc\n", headless=False,
+            process = game.run(f"{SCALED_QUIT_AT} down Esc\n", headless=False,
                                extra_env={"DISPLAY": display}, wait=False)
             shown, aimed_at, deadline = None, None, time.monotonic() + TIME_LIMIT_S
             while (process.poll() is None and time.monotonic() < deadline and
