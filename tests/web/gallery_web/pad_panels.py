@@ -5,13 +5,10 @@ nothing; a pad without the standard layout presses with its first button
 only. Until the mouse moves the game aims where it did before: at the
 picture's corner."""
 
-import os
 import time
 
-from gallery_e2e import frames as F, layout as L
-
 from .pad import PAD_A, PAD_BACK, SCRIPTED_GAMEPAD
-from .page import NO_ENEMIES, SLOW_MACHINE_S, capture_every, latest_capture, run_options, setup_text
+from .page import NO_ENEMIES, SLOW_MACHINE_S, capture_every, middle_aim_shares, run_options, setup_text
 
 PAD_START = 9
 # The page is a new one after "play again": a mark set on the old one is gone.
@@ -102,13 +99,7 @@ def run(browser, url, game_dir, out_dir, checks):
 def check_first_aim(tab, checks, game_dir, out_dir):
     """A page with a mouse that has not moved aims where the desktop's game
     does: at the corner, the crosshair off the picture, not at its middle."""
-    number, frame = latest_capture(tab, out_dir, 'pad-panels')
-    sky = F.Sky(os.path.join(game_dir, 'data'))
-    offset, _ = sky.best_offset(frame, L.UPPER_SKY, range(-384, 1, 2))
-    sky_frame = sky.frame(offset)
-    x, _ = L.crosshair_for_mouse(320, 240)
-    middle = [L.crosshair(*L.crosshair_for_mouse(320, 240)), L.gun_at_rest(x)]
-    shares = [F.share_differing(frame, sky_frame, r) for r in middle]
+    number, shares = middle_aim_shares(tab, game_dir, out_dir, 'pad-panels')
     checks.that(all(share < 0.05 for share in shares),
                 'with a mouse that has not moved, the game aims at the corner as on the desktop',
                 f'frame {number}: drawn over {shares[0]:.2f} of the middle crosshair\'s place, '

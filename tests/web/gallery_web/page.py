@@ -7,7 +7,7 @@ import json
 import os
 import time
 
-from gallery_e2e import images
+from gallery_e2e import frames as F, images, layout as L
 from gallery_e2e.game import settings_text
 
 
@@ -187,3 +187,16 @@ HIDABLE_TAB = """(() => {
     },
   };
 })();"""
+
+
+def middle_aim_shares(tab, game_dir, out_dir, prefix):
+    """The latest captured frame's number, and how much of the crosshair's
+    and the gun's places for an aim at the picture's middle (320, 240) are
+    drawn over, against the sky at the frame's view."""
+    number, frame = latest_capture(tab, out_dir, prefix)
+    sky = F.Sky(os.path.join(game_dir, 'data'))
+    offset, _ = sky.best_offset(frame, L.UPPER_SKY, range(-384, 1, 2))
+    sky_frame = sky.frame(offset)
+    x, y = L.crosshair_for_mouse(320, 240)
+    places = [L.crosshair(x, y), L.gun_at_rest(x)]
+    return number, [F.share_differing(frame, sky_frame, r) for r in places]

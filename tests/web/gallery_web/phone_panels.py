@@ -7,9 +7,8 @@ before the first touch the game aims at the middle of the picture."""
 import os
 import time
 
-from gallery_e2e import frames as F, layout as L
-
-from .page import NO_ENEMIES, SLOW_MACHINE_S, capture_every, latest_capture, press, run_options, setup_text
+from .page import (NO_ENEMIES, SLOW_MACHINE_S, capture_every, middle_aim_shares, press, run_options,
+                   setup_text)
 from .phone import (PORTRAIT, THUMB_PX, check_touch_layout, element_rect, emulate_phone,
                     leave_phone, open_on_phone, tap, tap_element)
 
@@ -106,13 +105,7 @@ def wait_a_little(tab, expression, seconds=3):
 def check_first_aim(tab, checks, game_dir, out_dir):
     """No finger has touched the picture yet: the crosshair stands at its
     middle and the gun below it."""
-    number, frame = latest_capture(tab, out_dir, 'phone-panels')
-    sky = F.Sky(os.path.join(game_dir, 'data'))
-    offset, _ = sky.best_offset(frame, L.UPPER_SKY, range(-384, 1, 2))
-    sky_frame = sky.frame(offset)
-    x, _ = L.crosshair_for_mouse(320, 240)
-    middle = [L.crosshair(*L.crosshair_for_mouse(320, 240)), L.gun_at_rest(x)]
-    shares = [F.share_differing(frame, sky_frame, r) for r in middle]
+    number, shares = middle_aim_shares(tab, game_dir, out_dir, 'phone-panels')
     checks.that(all(share >= 0.3 for share in shares),
                 'on a touch screen, before the first touch, the crosshair and the gun stand at the '
                 "picture's middle", f'frame {number}: drawn over {shares[0]:.2f} of the crosshair\'s '
